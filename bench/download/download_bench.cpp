@@ -1,5 +1,5 @@
 // getfile against `curl -o` for the same 200 MiB file from the same nginx on
-// loopback: throughput and peak memory of each, the best of three runs.
+// loopback: throughput and peak memory of each, the best of five runs.
 // Usage: bench_download
 #include <spawn.h>
 #include <sys/resource.h>
@@ -26,7 +26,7 @@ using namespace torv;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 200u * 1024 * 1024;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Run {
   double seconds = 0;
@@ -35,6 +35,8 @@ struct Run {
 
 // Runs a program and measures it alone: its wall time and peak resident set.
 Run Measure(const std::vector<std::string>& argv) {
+  // Dirty pages of earlier runs must not be written back on this run's time.
+  ::sync();
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -95,11 +97,19 @@ int main(int argc, char** argv) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
     std::vector<Run> getfileRuns, curlRuns;
+    const std::vector<std::string> getfileCommand = {self, "--getfile", workstation.DrivesRoot().string(),
+                                                     servers.ca.Certificate().string(), url};
+    const std::vector<std::string> curlCommand = {"curl", "--silent", "--fail", "--http1.1", "--cacert",
+                                                  servers.ca.Certificate().string(), "-o", theirs.string(), url};
     for (int round = 0; round < kRounds; ++round) {
-      getfileRuns.push_back(Measure(
-          {self, "--getfile", workstation.DrivesRoot().string(), servers.ca.Certificate().string(), url}));
-      curlRuns.push_back(Measure({"curl", "--silent", "--fail", "--http1.1", "--cacert",
-                                  servers.ca.Certificate().string(), "-o", theirs.string(), url}));
+      // Taking turns at going first: neither client always meets a cold server.
+      if (round % 2 == 0) {
+        getfileRuns.push_back(Measure(getfileCommand));
+        curlRuns.push_back(Measure(curlCommand));
+      } else {
+        curlRuns.push_back(Measure(curlCommand));
+        getfileRuns.push_back(Measure(getfileCommand));
+      }
       if (fs::file_size(ours) != kFileSize || fs::file_size(theirs) != kFileSize)
         throw std::runtime_error("a download came out short");
       fs::remove(ours);

@@ -77,6 +77,8 @@ HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers
 
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // Fewer, larger reads, as the curl tool makes them.
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
   curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   if (!settings_.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.userAgent.c_str());
