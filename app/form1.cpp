@@ -1,9 +1,6 @@
 #include "app/form1.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <exception>
 
@@ -17,6 +14,7 @@
 #include "environment/target_selection.h"
 #include "platform/errors.h"
 #include "settings/installer_settings.h"
+#include "settings/product_data.h"
 #include "support_files/project_template.h"
 
 // The pictures live in the static library's resources, which the linker
@@ -259,21 +257,12 @@ void TForm1::CreatePage3() {
 // The news is informative only: without the product data (an unreadable or
 // damaged file included) the lines that name the products are left out.
 std::vector<std::string> TForm1::NewsProductLines() const {
-  std::vector<std::string> lines;
-  const std::string path = "data\\product.json";
-  if (services_.files == nullptr || !services_.files->FileExists(path)) return lines;
-  std::string bytes;
+  if (services_.files == nullptr) return {};
   try {
-    bytes = services_.files->ReadFile(path);
-  } catch (const platform::PlatformError&) {
-    return lines;
+    return settings::LoadProductData(*services_.files).newsProductLines;
+  } catch (const settings::ProductDataError&) {
+    return {};
   }
-  const QJsonDocument document =
-      QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  for (const QJsonValue& line : document.object().value(QStringLiteral("news_product_lines")).toArray()) {
-    lines.push_back(line.toString().toStdString());
-  }
-  return lines;
 }
 
 template <typename Sender, typename Signal>

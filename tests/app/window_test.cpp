@@ -253,7 +253,8 @@ TEST_F(WindowTest, InstructionsHaveTheirFortyLines) {
 class NewsTest : public WindowTest {
   void PrepareWorkstation(const fixtures::Workstation& workstation) override {
     workstation.WriteFile("C:\\ТОРВ AutoCAD Installer\\data\\product.json",
-                          R"({"news_product_lines": ["-серия А;", "-серия Б;", "-серия В;"], "other": 1})");
+                          R"({"news_product_lines": ["-серия А;", "-серия Б;", "-серия В;"], "other": 1,)"
+                          R"( "model_marker_file": "m.ipt", "model_marker_size": 1, "extra_model_files": []})");
   }
 };
 
