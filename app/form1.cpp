@@ -12,6 +12,7 @@
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
 #include "catalog/installation.h"
+#include "catalog/removal.h"
 #include "environment/target_selection.h"
 #include "platform/errors.h"
 #include "settings/installer_settings.h"
@@ -451,7 +452,7 @@ void TForm1::BCButton1Click() {
 }
 
 void TForm1::BCButton2Click() { catalog::InstallCatalog(CatalogCommandOnWindow()); }
-void TForm1::BCButton3Click() {}
+void TForm1::BCButton3Click() { catalog::RemoveCatalog(CatalogCommandOnWindow()); }
 
 catalog::CatalogCommand TForm1::CatalogCommandOnWindow() {
   return {*Databases,
