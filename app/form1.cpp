@@ -451,8 +451,18 @@ void TForm1::BCButton1Click() {
           .server);
 }
 
-void TForm1::BCButton2Click() { catalog::InstallCatalog(CatalogCommandOnWindow()); }
-void TForm1::BCButton3Click() { catalog::RemoveCatalog(CatalogCommandOnWindow()); }
+void TForm1::BCButton2Click() { RunCatalogCommand(catalog::InstallCatalog); }
+void TForm1::BCButton3Click() { RunCatalogCommand(catalog::RemoveCatalog); }
+
+void TForm1::RunCatalogCommand(void (*command)(const catalog::CatalogCommand&)) {
+  if (catalogCommandRunning_) return;
+  catalogCommandRunning_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{catalogCommandRunning_};
+  command(CatalogCommandOnWindow());
+}
 
 catalog::CatalogCommand TForm1::CatalogCommandOnWindow() {
   return {*Databases,

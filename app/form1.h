@@ -163,6 +163,10 @@ class TForm1 : public QMainWindow,
 
   // The window as the installation and the removal see it.
   catalog::CatalogCommand CatalogCommandOnWindow();
+  // Runs the installation or the removal unless one of them is running: the
+  // window handles clicks in their loops, and two of them on the same
+  // connections would work through each other's tables.
+  void RunCatalogCommand(void (*command)(const catalog::CatalogCommand&));
   std::string Edit1Text() const override;
   std::string Edit4Text() const override;
   std::vector<std::string> ListBox2Items() const override;
@@ -182,6 +186,7 @@ class TForm1 : public QMainWindow,
   // OpenDialog1's file name, remembered across runs and cancels.
   std::string openDialog1FileName_;
   int handlerDepth_ = 0;
+  bool catalogCommandRunning_ = false;
 };
 
 }  // namespace torv::app

@@ -142,5 +142,31 @@ TEST_F(ClosedCatalogWindowTest, TheDatabasePickerRunsAndTheInstallationStartsAga
   EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
 }
 
+TEST_F(ClosedCatalogWindowTest, ClicksOnEitherCommandWhileOneRunsAreIgnored) {
+  catalog_ = workstation_.AddCatalogDatabases("2018", "ru-RU");
+  workstation_.FillAcadCatalog(catalog_);
+  user_.messages.clear();
+  user_.fileAnswers = {catalog_};
+  Choose({"Клеммы"});
+  // The user clicks both buttons again while the installation has the picker open.
+  form_->HandlerTrace = [this](const std::string& name) {
+    if (name != "BCButton9Click") return;
+    form_->BCButton3->click();
+    form_->BCButton2->click();
+  };
+
+  form_->BCButton2->click();
+  form_->HandlerTrace = nullptr;
+
+  EXPECT_EQ(Texts(), (Lines{"База данных не подключена. Выберите путь к файлу.",
+                            "Подключение базы выполнено успешно", "Установка базы успешно завершена"}));
+  EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+
+  // Once it has ended, the removal runs.
+  form_->BCButton3->click();
+  EXPECT_EQ(user_.messages.back().text, "Удаление завершено успешно");
+  EXPECT_EQ(RowsOf("TRMS"), Lines{"2002-1201|WAGO"});
+}
+
 }  // namespace
 }  // namespace torv::app
