@@ -168,5 +168,21 @@ TEST_F(ClosedCatalogWindowTest, ClicksOnEitherCommandWhileOneRunsAreIgnored) {
   EXPECT_EQ(RowsOf("TRMS"), Lines{"2002-1201|WAGO"});
 }
 
+class DemoMachineWindowTest : public WindowTest {
+ protected:
+  void PrepareWorkstation(const Workstation& machine) override { machine.BuildDemoMachine(); }
+};
+
+// What `make demo` offers: a click on each button does the whole job.
+TEST_F(DemoMachineWindowTest, InstallsAndRemovesWithoutAnError) {
+  user_.messages.clear();
+  form_->BCButton5->click();
+  form_->BCButton2->click();
+  form_->BCButton3->click();
+  std::vector<std::string> texts;
+  for (const auto& message : user_.messages) texts.push_back(message.text);
+  EXPECT_EQ(texts, (Lines{"Установка базы успешно завершена", "Удаление завершено успешно"}));
+}
+
 }  // namespace
 }  // namespace torv::app
