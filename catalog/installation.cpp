@@ -76,17 +76,6 @@ void MakeImageFolders(const CatalogCommand& command) {
   }
 }
 
-void AddMenuEntriesToMenuFiles(const CatalogCommand& command) {
-  const CatalogTarget& target = command.target;
-  const std::vector<std::string> page = ReadMakerPage(command.files);
-  AddMenuEntries(command.files, target.menuFilePath, page);
-  const std::string iec60617 = target.supportDir + "ACE_IEC-60617_MENU.DAT";
-  if (target.menuFilePath == target.supportDir + "ACE_IEC_MENU.DAT" && command.files.FileExists(iec60617)) {
-    target.menuFilePath = iec60617;
-    AddMenuEntries(command.files, target.menuFilePath, page);
-  }
-}
-
 void InstallFootprintTable(const CatalogCommand& command) {
   ConnectionSet& footprint = command.sets.footprint;
   ConnectFootprintDatabase(footprint, command.view.Edit2Text(), command.dialogs);
@@ -97,11 +86,12 @@ void InstallFootprintTable(const CatalogCommand& command) {
     command.dialogs.Error("База данных габаритов не подключена.");
   }
   if (!ListsTable(tables, kMaker)) {
-    RunStatement(footprint, FootprintTableCreateStatement(), {}, " Ошибка при создании габаритной таблицы ТОРВ.\r\n",
-                 command.dialogs);
+    RunStatement(footprint, FootprintTableCreateStatement(), {},
+                 " Ошибка при создании габаритной таблицы ТОРВ.\r\n", command.dialogs);
   }
-  RunStatement(footprint, "insert into [" + kMaker + "] select * from [" + kMaker + "] in 'footprint_lookup.mdb'",
-               {}, " Ошибка при вставке габаритных данных\r\n\r\n", command.dialogs);
+  RunStatement(footprint,
+               "insert into [" + kMaker + "] select * from [" + kMaker + "] in 'footprint_lookup.mdb'", {},
+               " Ошибка при вставке габаритных данных\r\n\r\n", command.dialogs);
 }
 
 enum class Run { kDone, kRestart };
@@ -152,8 +142,11 @@ Run InstallOnce(const CatalogCommand& command) {
 
   const platform::odbc::Parameters maker = MakerParameter();
   RunForEachCode(
-      command, maker, [](const std::string& code) { return "DELETE * from [" + code + "] where manufacturer=:kz"; },
-      [](const std::string& code) { return "Ошибка при очистке продукции ТОРВ из базы в таблице " + code + ": "; });
+      command, maker,
+      [](const std::string& code) { return "DELETE * from [" + code + "] where manufacturer=:kz"; },
+      [](const std::string& code) {
+        return "Ошибка при очистке продукции ТОРВ из базы в таблице " + code + ": ";
+      });
   if (ListsTable(tables, "_PINLIST_" + kMaker)) {
     RunStatement(catalog, "DELETE from _PINLIST_" + kMaker + " where manufacturer=:kz", maker,
                  "Ошибка при очистке таблицы PINLIST: ", command.dialogs);
@@ -168,14 +161,16 @@ Run InstallOnce(const CatalogCommand& command) {
             " Ошибка при вставке данных, может базы данных не совместимы.\r\n"
             "Убедитесь что используется база данных AutoCad 2018\r\n\r\n");
       });
-  RunStatement(catalog,
-               "insert into _PINLIST_" + kMaker + " select * from _PINLIST_" + kMaker + " in 'TORV_install.mdb'", {},
-               " Ошибка при вставке данных PINLIST\r\n", command.dialogs);
+  RunStatement(
+      catalog,
+      "insert into _PINLIST_" + kMaker + " select * from _PINLIST_" + kMaker + " in 'TORV_install.mdb'", {},
+      " Ошибка при вставке данных PINLIST\r\n", command.dialogs);
 
   MakeImageFolders(command);
   CopyImages(command.files, command.progress, target.imagesDir);
   CopyLibrary(command.files, command.progress, target.libsDir);
-  AddMenuEntriesToMenuFiles(command);
+  target.menuFilePath = AddMenuEntriesToMenuFiles(command.files, target.menuFilePath, target.supportDir,
+                                                  ReadMakerPage(command.files));
   InstallFootprintTable(command);
   CopyPanelFile(command.files, target.supportDir);
   CopyPanelFolders(command.files, target.libsDir);

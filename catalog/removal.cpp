@@ -69,7 +69,8 @@ void RemoveFootprintTable(const CatalogCommand& command) {
   if (!ListsTable(ListTables(footprint), kMaker)) return;
   RunStatement(footprint, "delete * from " + kMaker, {}, " Ошибка при очистке габаритной таблицы ТОРВ\r\n",
                command.dialogs);
-  RunStatement(footprint, "drop table " + kMaker, {}, " Ошибка при удалении таблицы ТОРВ\r\n", command.dialogs);
+  RunStatement(footprint, "drop table " + kMaker, {}, " Ошибка при удалении таблицы ТОРВ\r\n",
+               command.dialogs);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace torv::catalog {
 // The group codes whose folders in the 3D model folder hold the maker's
 // unpacked models (each in "<code>\ТОРВ"), in the order they are removed.
 inline constexpr std::array<std::string_view, 15> kModelFolderCodes = {
-    "AN", "CB", "CR", "DS", "FU", "LS", "LT", "MS", "PB", "PLCIO", "PNEU-GAU", "PNEU-VAC", "SS", "SU", "TRMS"};
+    "AN", "CB",    "CR",       "DS",       "FU", "LS", "LT",  "MS",
+    "PB", "PLCIO", "PNEU-GAU", "PNEU-VAC", "SS", "SU", "TRMS"};
 
 // "Очистить" (BCButton3Click): takes the maker's data back out of AutoCAD
 // Electrical. Checks the menu file (starting over after the user has chosen

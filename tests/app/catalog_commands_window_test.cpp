@@ -79,8 +79,8 @@ TEST_F(CatalogCommandsWindowTest, InstallsAllGroupsAndRemovesThemAgain) {
   EXPECT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
   EXPECT_EQ(user_.messages.at(0).kind, MessageKind::Confirmation);
   EXPECT_EQ(form_->State.SelectedGroupCodes,
-            (Lines{"CB", "DS", "FU", "MS", "SS", "EN", "LS", "PLCIO", "PNEU-VAC", "OL", "PB", "TRMS", "AN", "LT",
-                   "PNEU-GAU", "SU", "C0", "CR"}));
+            (Lines{"CB", "DS", "FU", "MS", "SS", "EN", "LS", "PLCIO", "PNEU-VAC", "OL", "PB", "TRMS", "AN",
+                   "LT", "PNEU-GAU", "SU", "C0", "CR"}));
   EXPECT_EQ(RowsOf("CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB", "ВА-ТОРВ-63-1P-16|ТОРВ",
                                  "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   EXPECT_EQ(RowsOf("PNEU-VAC"), Lines{"ЗВ-ТОРВ-20|ТОРВ"});

@@ -27,7 +27,8 @@ inline const std::string kImages = kSupport + "Images\\";
 inline const std::string kLibs = "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2018\\Libs\\iec2\\";
 inline const std::string kPanel = "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2018\\Libs\\panel\\ТОРВ\\";
 inline const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
-inline const std::string kModels = "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
+inline const std::string kModels =
+    "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
 inline const std::string kMenuEntry = "ТОРВ|IMAGES\\torv.png|$S=M400";
 
 // The window as the commands see it, with the dialog answered by the
@@ -85,8 +86,13 @@ class CatalogCommandTest : public ::testing::Test {
   }
 
   CatalogCommand Command() {
-    return {*sets_, *services_.files, user_, view_, progress_,
-            {menuFilePath_, codes_, supportDir_, imagesDir_, libsDir_, userProfileDir_, acadVersion_, acadRelease_}};
+    return {*sets_,
+            *services_.files,
+            user_,
+            view_,
+            progress_,
+            {menuFilePath_, codes_, supportDir_, imagesDir_, libsDir_, userProfileDir_, acadVersion_,
+             acadRelease_}};
   }
 
   // "CATALOG|MANUFACTURER" of a table's rows in RECNUM order.

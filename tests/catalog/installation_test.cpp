@@ -34,7 +34,7 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Confirmation);
   EXPECT_EQ(codes_, (Lines{"CB", "TRMS"}));
   EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
-                                              "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
   EXPECT_EQ(RowsOf(catalogPath_, "MS"), Lines{"LC1D09|SCHNEIDER"});  // not chosen
   // The whole pin list, whatever the groups.
@@ -47,12 +47,12 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
   ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_->catalog.Driver());
   set.Connect(catalogPath_);
   EXPECT_EQ(ReadRows(set, "select * from [PNEU-VAC]").Columns(),
-            (Lines{"CATALOG", "MANUFACTURER", "DESCRIPTION", "TYPE", "STYLE", "ASSEMBLYCODE", "MISCELLANEOUS1",
-                   "MISCELLANEOUS2", "ASSEMBLYLIST", "ASSEMBLYQUANTITY", "USER1", "TEXTVALUE", "USER2", "USER3",
-                   "WEBLINK", "WDBLKNAM", "RECNUM", "SYMBOL2D", "SYMBOL3D"}));
+            (Lines{"CATALOG", "MANUFACTURER", "DESCRIPTION", "TYPE", "STYLE", "ASSEMBLYCODE",
+                   "MISCELLANEOUS1", "MISCELLANEOUS2", "ASSEMBLYLIST", "ASSEMBLYQUANTITY", "USER1",
+                   "TEXTVALUE", "USER2", "USER3", "WEBLINK", "WDBLKNAM", "RECNUM", "SYMBOL2D", "SYMBOL3D"}));
   EXPECT_EQ(ReadRows(set, "select * from [_PINLIST_ТОРВ]").Columns(),
-            (Lines{"RECNUM", "manufacturer", "CATALOG", "ASSEMBLYCODE", "COILPINS", "PINLIST", "PEER_COILPINS",
-                   "PEER_PINLIST"}));
+            (Lines{"RECNUM", "manufacturer", "CATALOG", "ASSEMBLYCODE", "COILPINS", "PINLIST",
+                   "PEER_COILPINS", "PEER_PINLIST"}));
 
   // The footprint table beside the catalog, with the maker's rows.
   EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
@@ -60,11 +60,12 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
 
   // Files: images (and the other language's image folder), library, menu, panel.
   EXPECT_EQ(FilesIn(kImages).size(), 7u);
-  EXPECT_TRUE(services_.files->DirectoryExists(
-      "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\enu\\Support\\Images"));
+  EXPECT_TRUE(
+      services_.files->DirectoryExists("C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
+                                       "2018\\R22.0\\enu\\Support\\Images"));
   EXPECT_EQ(FilesIn(kLibs), (Lines{"torv_cb_1p.dwg", "TORV_KM_25.dwg", "torv_trms.dwg"}));
-  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), "**M0\r\nD5W\r\nIEC Schematic Symbols\r\n" + kMenuEntry +
-                                                             "\r\n"));
+  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_),
+                    "**M0\r\nD5W\r\nIEC Schematic Symbols\r\n" + kMenuEntry + "\r\n"));
   EXPECT_EQ(menuFilePath_, menuFile_);
   EXPECT_TRUE(services_.files->FileExists(kSupport + "ТОРВ.pnl"));
   EXPECT_TRUE(services_.files->FileExists(kPanel + "MS-MOTOR STARTERS\\КМ-ТОРВ-25.dwg"));
@@ -87,7 +88,7 @@ TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndAppendsTheFootp
 
   EXPECT_EQ(Texts(), (Lines{kSuccess, kSuccess}));
   EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
-                                              "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   // The pin-list table is made anew: its rows once.
   EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
   // The footprint table is not cleared before its copy.
@@ -234,7 +235,9 @@ TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
 }
 
 const MenuFileCase kMenuFileCases[] = {
-    {"CancelledTwiceThenAChosenFileInstalls", {std::nullopt, std::nullopt, "D:\\Меню\\ACE_IEC_MENU.DAT"}, true},
+    {"CancelledTwiceThenAChosenFileInstalls",
+     {std::nullopt, std::nullopt, "D:\\Меню\\ACE_IEC_MENU.DAT"},
+     true},
     {"LowerCaseDatEndsWithoutInstalling", {std::nullopt, "D:\\Меню\\мой_menu.dat"}, false},
     {"MissingChosenFileIsAskedForAgain", {"D:\\Нет\\ACE.DAT", "D:\\Нет\\ace.dat"}, false},
 };

@@ -26,9 +26,10 @@ class RemovalTest : public CatalogCommandTest {
     ASSERT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
     user_.messages.clear();
     progress_.calls.clear();
-    for (const char* file : {"AN\\ТОРВ\\Сирена\\модели\\С-1.ipt", "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", "TRMS\\ТОРВ\\КН.ipt",
-                             "PNEU-VAC\\ТОРВ ЗВ-20.ipt", "PNEU-VAC\\ТОРВ ЗВ-40.ipt", "PNEU-VAC\\ТОРВ\\ЗВ.ipt",
-                             "PNEU-VAC\\чужой.ipt", "CB\\ABB\\S201.ipt", "EN\\ТОРВ\\Шкаф.ipt"}) {
+    for (const char* file :
+         {"AN\\ТОРВ\\Сирена\\модели\\С-1.ipt", "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", "TRMS\\ТОРВ\\КН.ipt",
+          "PNEU-VAC\\ТОРВ ЗВ-20.ipt", "PNEU-VAC\\ТОРВ ЗВ-40.ipt", "PNEU-VAC\\ТОРВ\\ЗВ.ipt",
+          "PNEU-VAC\\чужой.ipt", "CB\\ABB\\S201.ipt", "EN\\ТОРВ\\Шкаф.ipt"}) {
       workstation_.WriteFile(kModels + file, "model");
     }
     workstation_.WriteFile(kImages + "Torv_logo.png", "keep");
@@ -170,7 +171,8 @@ TEST_F(RemovalTest, AChosenLowerCaseMenuFileEndsTheRemovalWithoutRemovingAnythin
 
   const std::string lead = "Файл меню AutoCAD не найден.\r\n(";
   const std::string tail = ")\r\n\r\nЗадайте файл вручную.";
-  EXPECT_EQ(Texts(), (Lines{lead + kSupport + "ACE_NFPA_MENU.DAT" + tail, lead + kSupport + "ACE_NFPA_MENU.DAT" + tail}));
+  EXPECT_EQ(Texts(), (Lines{lead + kSupport + "ACE_NFPA_MENU.DAT" + tail,
+                            lead + kSupport + "ACE_NFPA_MENU.DAT" + tail}));
   EXPECT_EQ(user_.fileRequests.size(), 2u);
   EXPECT_EQ(menuFilePath_, "D:\\menu.dat");
   EXPECT_EQ(codes_, Lines{"TRMS"});  // from the installation: not rebuilt
