@@ -11,6 +11,8 @@
 #include "downloads/manual_update.h"
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
+#include "catalog/installation.h"
+#include "catalog/removal.h"
 #include "environment/target_selection.h"
 #include "platform/errors.h"
 #include "settings/installer_settings.h"
@@ -449,9 +451,48 @@ void TForm1::BCButton1Click() {
           .server);
 }
 
+void TForm1::BCButton2Click() { RunCatalogCommand(catalog::InstallCatalog); }
+void TForm1::BCButton3Click() { RunCatalogCommand(catalog::RemoveCatalog); }
+
+void TForm1::RunCatalogCommand(void (*command)(const catalog::CatalogCommand&)) {
+  if (catalogCommandRunning_) return;
+  catalogCommandRunning_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{catalogCommandRunning_};
+  command(CatalogCommandOnWindow());
+}
+
+catalog::CatalogCommand TForm1::CatalogCommandOnWindow() {
+  return {*Databases,
+          *services_.files,
+          *services_.dialogs,
+          *this,
+          *this,
+          {State.MenuFilePath, State.SelectedGroupCodes, State.SupportDir, State.ImagesDir, State.LibsDir,
+           State.UserProfileDir, State.AcadVersion, State.AcadRelease}};
+}
+
+std::string TForm1::Edit1Text() const { return Edit1->text().toStdString(); }
+std::string TForm1::Edit4Text() const { return Edit4->text().toStdString(); }
+
+std::vector<std::string> TForm1::ListBox2Items() const {
+  std::vector<std::string> items;
+  for (int row = 0; row < ListBox2->count(); ++row) items.push_back(ListBox2->item(row)->text().toStdString());
+  return items;
+}
+
+std::optional<std::string> TForm1::ExecuteOpenDialog3() { return services_.dialogs->OpenFile(OpenDialog3); }
+
+void TForm1::SetStatusPanelText(int panel, const std::string& text) {
+  StatusBar1->SetPanelText(panel, QString::fromStdString(text));
+}
+
+// The "..." button's own handler, run from inside the running command.
+void TForm1::PickCatalogDatabase() { RunHandler("BCButton9Click", [this] { BCButton9Click(); }); }
+
 // Handlers that their subsystems fill in.
-void TForm1::BCButton2Click() {}
-void TForm1::BCButton3Click() {}
 void TForm1::BCButton10Click() {}
 void TForm1::Timer1Timer() {}
 

@@ -18,6 +18,8 @@
 #include "app/installer_state.h"
 #include "app/list_box.h"
 #include "app/status_bar.h"
+#include "catalog/catalog_command_steps.h"
+#include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "environment/target_controls.h"
 #include "support_files/progress_view.h"
@@ -29,7 +31,10 @@ namespace torv::app {
 // The installer's one window. The components keep their designer names (also
 // their Qt object names); every event runs the handler named after component
 // and event through RunHandler, the general error report.
-class TForm1 : public QMainWindow, private environment::TargetControls, private ProgressView {
+class TForm1 : public QMainWindow,
+               private environment::TargetControls,
+               private ProgressView,
+               private catalog::CatalogCommandView {
   Q_OBJECT
 
  public:
@@ -156,6 +161,21 @@ class TForm1 : public QMainWindow, private environment::TargetControls, private 
   void SetComboBox2Text(const std::string& text) override;
   std::string ComboBox3Text() const override;
 
+  // The window as the installation and the removal see it.
+  catalog::CatalogCommand CatalogCommandOnWindow();
+  // Runs the installation or the removal unless one of them is running: the
+  // window handles clicks in their loops, and two of them on the same
+  // connections would work through each other's tables.
+  void RunCatalogCommand(void (*command)(const catalog::CatalogCommand&));
+  std::string Edit1Text() const override;
+  std::string Edit4Text() const override;
+  std::vector<std::string> ListBox2Items() const override;
+  std::optional<std::string> ExecuteOpenDialog3() override;
+  void SetStatusPanelText(int panel, const std::string& text) override;
+  void PickCatalogDatabase() override;
+  // The 3D model step of the installation (form_model_package.cpp).
+  void RunModelPackageStep() override;
+
   // ProgressBar1 as the long commands move it.
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
@@ -166,6 +186,7 @@ class TForm1 : public QMainWindow, private environment::TargetControls, private 
   // OpenDialog1's file name, remembered across runs and cancels.
   std::string openDialog1FileName_;
   int handlerDepth_ = 0;
+  bool catalogCommandRunning_ = false;
 };
 
 }  // namespace torv::app

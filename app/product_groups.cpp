@@ -4,39 +4,10 @@
 
 namespace torv::app {
 
-const std::vector<ProductGroup>& ProductGroupTable() {
-  static const std::vector<ProductGroup> table = {
-      {"Автоматические выключатели", "CB"},
-      {"Выключатели", "DS"},
-      {"Предохранители", "FU"},
-      {"Пускатели/контакторы двигателей", "MS"},
-      {"Многопозиционные переключатели", "SS"},
-      {"Шкафы/аппаратные средства", "EN"},
-      {"Концевые выключатели", "LS"},
-      {"Программируемые логические контроллеры", "PLCIO"},
-      {"Пневматические захваты", "PNEU-VAC"},
-      {"Реле перегрузки", "OL"},
-      {"Кнопки включения", "PB"},
-      {"Клеммы", "TRMS"},
-      {"Зуммеры, сирены, звонки", "AN"},
-      {"Светильники, сигнальные лампы", "LT"},
-      {"Измерительные приборы", "PNEU-GAU"},
-      {"Сетевые фильтры", "SU"},
-      {"Соединители/выводы", "C0"},  // C and the digit zero
-      {"Реле управления", "CR"},
-  };
-  return table;
-}
-
 std::vector<std::string> SelectedGroupCodes(const ListItems& chosen) {
-  std::vector<std::string> codes;
-  for (const ProductGroup& group : ProductGroupTable()) {
-    if (std::any_of(chosen.begin(), chosen.end(),
-                    [&](const ListItem& item) { return item.caption == group.caption; })) {
-      codes.push_back(group.code);
-    }
-  }
-  return codes;
+  std::vector<std::string> captions;
+  for (const ListItem& item : chosen) captions.push_back(item.caption);
+  return catalog::SelectedGroupCodes(captions);
 }
 
 void MoveSelected(ListItems& source, ListItems& target) {

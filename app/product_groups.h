@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/product_group_table.h"
+
 namespace torv::app {
 
-// One product group: the caption shown in the lists and the code of the
-// AutoCAD Electrical catalog table that holds its parts.
-struct ProductGroup {
-  std::string caption;
-  std::string code;
-};
-
-// The 18 groups in their fixed order; installation and removal use the same
-// pairing.
-const std::vector<ProductGroup>& ProductGroupTable();
+using catalog::ProductGroup;
+using catalog::ProductGroupTable;
 
 // A list box's content as the moves see it.
 struct ListItem {

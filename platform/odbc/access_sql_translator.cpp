@@ -217,7 +217,8 @@ class Parser {
         throw Refusal{"ожидалось имя файла в кавычках после IN"};
       }
       result.inSourceFile = tokens_[pos_++].value;
-      result.statements.push_back("INSERT INTO " + table + " SELECT * FROM " +
+      // "main.": a table missing here must fail, not be found in the source file.
+      result.statements.push_back("INSERT INTO main." + table + " SELECT * FROM " +
                                   std::string(kInSourceSchema) + "." + source);
       return;
     }

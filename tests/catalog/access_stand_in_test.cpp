@@ -218,7 +218,7 @@ TEST_F(AccessStandIn, InstallsRemovesAndCopiesBetweenTwoFiles) {
   EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz", kz),
             "[SQLite]no such table: CB (1)");
   EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB]" + in),
-            "[SQLite]no such table: CB (1)");
+            "[SQLite]no such table: main.CB (1)");
 
   // Removal: the lower-case forms, then the drops.
   EXPECT_EQ(Run(*catalog, "delete * from [TRMS] where manufacturer=:kz", kz), "");

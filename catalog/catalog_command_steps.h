@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog_command_view.h"
+#include "catalog/connection_set.h"
+#include "catalog/footprint_generation.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "support_files/progress_view.h"
+
+namespace torv::catalog {
+
+// The maker's name as the databases know it: the value of :kz, the suffix of
+// its pin-list table and the name of its footprint table.
+inline constexpr std::string_view kMakerName = kFootprintTable;
+
+// The installer state the installation and the removal read and change.
+// References, so that a restart after the database picker sees fresh values.
+struct CatalogTarget {
+  std::string& menuFilePath;                     // MenuFilePath
+  std::vector<std::string>& selectedGroupCodes;  // SelectedGroupCodes
+  const std::string& supportDir;
+  const std::string& imagesDir;
+  const std::string& libsDir;
+  const std::string& userProfileDir;
+  const std::string& acadVersion;
+  const std::string& acadRelease;
+};
+
+// What the two commands work with. Nothing here is owned.
+struct CatalogCommand {
+  ConnectionSets& sets;
+  platform::FileSystem& files;
+  platform::Dialogs& dialogs;
+  CatalogCommandView& view;
+  ProgressView& progress;
+  CatalogTarget target;
+};
+
+// Whether a table list holds a name, letter case ignored.
+bool ListsTable(const std::vector<std::string>& tables, std::string_view name);
+
+// The default menu file: the Support folder's "ACE_IEC_MENU.DAT" when neither
+// a project template (Edit1) nor a menu file is set.
+void ApplyMenuFileDefault(const CatalogCommand& command);
+
+enum class MenuFileCheck {
+  kPresent,  // go on
+  kRestart,  // the command starts again from its first step
+  kStop,     // the command ends here
+};
+
+// A missing menu file is reported and OpenDialog3 asks for another. Whatever
+// the answer, the current run ends: it starts again when MenuFilePath then
+// contains ".DAT" (letter case as written), else it stops.
+MenuFileCheck CheckMenuFile(const CatalogCommand& command);
+
+// Replaces SelectedGroupCodes with the codes of ListBox2's groups in
+// ProductGroupTable's order.
+void RebuildSelectedGroupCodes(const CatalogCommand& command);
+
+// The statement parameters that bind :kz to the maker's name.
+platform::odbc::Parameters MakerParameter();
+
+}  // namespace torv::catalog

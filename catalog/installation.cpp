@@ -1,0 +1,224 @@
+#include "catalog/installation.h"
+
+#include "catalog/database_operations.h"
+#include "platform/errors.h"
+#include "support_files/library_files.h"
+#include "support_files/menu_entries.h"
+#include "support_files/panel_files.h"
+
+namespace torv::catalog {
+namespace {
+
+const std::string kMaker(kMakerName);
+const std::string kNotConnected = "База данных не подключена. Выберите путь к файлу.";
+
+struct ExtraTable {
+  const char* name;
+  std::string (*createStatement)();
+};
+
+const ExtraTable kExtraTables[] = {
+    {"PNEU-GAU", PneuGauCreateStatement},
+    {"PNEU-VAC", PneuVacCreateStatement},
+    {"TRMS", TrmsCreateStatement},
+};
+
+// Leaves the pin-list table existing and empty: a create that fails because
+// the table is there is answered by dropping it and creating it again.
+void ReplacePinListTable(const CatalogCommand& command) {
+  ConnectionSet& catalog = command.sets.catalog;
+  try {
+    catalog.Execute(PinListCreateStatement(), {});
+  } catch (const platform::PlatformError&) {
+    catalog.Execute("drop table [_PINLIST_" + kMaker + "]", {});
+    catalog.Commit();
+    try {
+      catalog.Execute(PinListCreateStatement(), {});
+    } catch (const platform::PlatformError& error) {
+      command.dialogs.Error(" Ошибка создания таблицы PINLIST: " + std::string(error.what()));
+    }
+  }
+  catalog.Commit();
+}
+
+// Runs one statement per selected code, moving the bar by one before each and
+// letting the window breathe; a failure of one code does not stop the others.
+template <typename Statement, typename Prefix>
+void RunForEachCode(const CatalogCommand& command, const platform::odbc::Parameters& parameters,
+                    Statement statement, Prefix prefix) {
+  const std::vector<std::string>& codes = command.target.selectedGroupCodes;
+  command.progress.SetMaximum(static_cast<int>(codes.size()) - 1);
+  command.progress.SetPosition(0);
+  int position = 0;
+  for (const std::string& code : codes) {
+    command.progress.SetPosition(++position);
+    command.progress.ProcessPendingEvents();
+    RunStatement(command.sets.catalog, statement(code), parameters, prefix(code), command.dialogs);
+  }
+  command.progress.SetPosition(0);
+}
+
+// AutoCAD Electrical's image folders of both languages, made when missing so
+// that a later switch of language finds the maker's icons' folder.
+void MakeImageFolders(const CatalogCommand& command) {
+  const CatalogTarget& target = command.target;
+  // Without a profile folder the path would land in a drive's root.
+  if (!IsTargetFolder(target.userProfileDir)) return;
+  for (const char* language : {"enu", "rus"}) {
+    const std::string folder = target.userProfileDir + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical " +
+                               target.acadVersion + "\\" + target.acadRelease + "\\" + language +
+                               "\\Support\\Images";
+    try {
+      if (!command.files.DirectoryExists(folder)) command.files.CreateDirectories(folder);
+    } catch (const platform::PlatformError&) {
+      // The copies report nothing either; a missing folder just takes no files.
+    }
+  }
+}
+
+void InstallFootprintTable(const CatalogCommand& command) {
+  ConnectionSet& footprint = command.sets.footprint;
+  ConnectFootprintDatabase(footprint, command.view.Edit2Text(), command.dialogs);
+  std::vector<std::string> tables;
+  if (footprint.IsOpen()) {
+    tables = ListTables(footprint);
+  } else {
+    command.dialogs.Error("База данных габаритов не подключена.");
+  }
+  if (!ListsTable(tables, kMaker)) {
+    RunStatement(footprint, FootprintTableCreateStatement(), {},
+                 " Ошибка при создании габаритной таблицы ТОРВ.\r\n", command.dialogs);
+  }
+  RunStatement(footprint,
+               "insert into [" + kMaker + "] select * from [" + kMaker + "] in 'footprint_lookup.mdb'", {},
+               " Ошибка при вставке габаритных данных\r\n\r\n", command.dialogs);
+}
+
+enum class Run { kDone, kRestart };
+
+Run InstallOnce(const CatalogCommand& command) {
+  const CatalogTarget& target = command.target;
+  ConnectionSet& catalog = command.sets.catalog;
+
+  ApplyMenuFileDefault(command);
+  if (!command.files.DirectoryExists(target.supportDir)) {
+    command.dialogs.Error("Папка меню AutoCAD не найдена. (\r\n" + target.supportDir + ")");
+    command.view.SetStatusPanelText(4, target.supportDir);
+  }
+  switch (CheckMenuFile(command)) {
+    case MenuFileCheck::kPresent:
+      break;
+    case MenuFileCheck::kRestart:
+      return Run::kRestart;
+    case MenuFileCheck::kStop:
+      return Run::kDone;
+  }
+
+  if (!catalog.IsOpen()) {
+    command.dialogs.Error(kNotConnected);
+    command.view.PickCatalogDatabase();
+    return Run::kRestart;
+  }
+  std::vector<std::string> tables = ListTables(catalog);
+
+  ReplacePinListTable(command);
+  for (const ExtraTable& table : kExtraTables) {
+    if (ListsTable(tables, table.name)) continue;
+    RunStatement(catalog, table.createStatement(), {},
+                 "Ошибка создания таблицы " + std::string(table.name) + ": ", command.dialogs);
+  }
+
+  if (!catalog.IsOpen()) {
+    command.dialogs.Error(kNotConnected);
+    return Run::kDone;
+  }
+  tables = ListTables(catalog);
+
+  if (command.view.ListBox2Items().empty()) {
+    command.dialogs.Error("Выберите группы компонентов для переноса");
+    return Run::kDone;
+  }
+  RebuildSelectedGroupCodes(command);
+
+  const platform::odbc::Parameters maker = MakerParameter();
+  RunForEachCode(
+      command, maker,
+      [](const std::string& code) { return "DELETE * from [" + code + "] where manufacturer=:kz"; },
+      [](const std::string& code) {
+        return "Ошибка при очистке продукции ТОРВ из базы в таблице " + code + ": ";
+      });
+  if (ListsTable(tables, "_PINLIST_" + kMaker)) {
+    RunStatement(catalog, "DELETE from _PINLIST_" + kMaker + " where manufacturer=:kz", maker,
+                 "Ошибка при очистке таблицы PINLIST: ", command.dialogs);
+  }
+  RunForEachCode(
+      command, {},
+      [](const std::string& code) {
+        return "insert into [" + code + "] select * from [" + code + "] in 'TORV_install.mdb'";
+      },
+      [](const std::string&) {
+        return std::string(
+            " Ошибка при вставке данных, может базы данных не совместимы.\r\n"
+            "Убедитесь что используется база данных AutoCad 2018\r\n\r\n");
+      });
+  RunStatement(
+      catalog,
+      "insert into _PINLIST_" + kMaker + " select * from _PINLIST_" + kMaker + " in 'TORV_install.mdb'", {},
+      " Ошибка при вставке данных PINLIST\r\n", command.dialogs);
+
+  MakeImageFolders(command);
+  CopyImages(command.files, command.progress, target.imagesDir);
+  CopyLibrary(command.files, command.progress, target.libsDir);
+  target.menuFilePath = AddMenuEntriesToMenuFiles(command.files, target.menuFilePath, target.supportDir,
+                                                  ReadMakerPage(command.files));
+  InstallFootprintTable(command);
+  CopyPanelFile(command.files, target.supportDir);
+  CopyPanelFolders(command.files, target.libsDir);
+  command.view.RunModelPackageStep();
+
+  command.dialogs.Confirm("Установка базы успешно завершена");
+  return Run::kDone;
+}
+
+}  // namespace
+
+std::string PinListCreateStatement() {
+  return "CREATE TABLE _PINLIST_" + kMaker +
+         " ([RECNUM]counter, [manufacturer]varchar(24),[CATALOG]varchar(60) not null, "
+         "[ASSEMBLYCODE]varchar(24),[COILPINS]varchar(255),[PINLIST]longchar,[PEER_COILPINS]longchar,"
+         "[PEER_PINLIST]longchar)";
+}
+
+std::string PneuGauCreateStatement() {
+  return "CREATE TABLE [PNEU-GAU] ([CATALOG]VARCHAR(60) NOT NULL, [MANUFACTURER]varchar(24),"
+         "[DESCRIPTION]varchar(150), [TYPE]varchar(100),[RATING]varchar(100),[MISCELLANEOUS1]varchar(100),"
+         "[MISCELLANEOUS2]varchar(100),[ASSEMBLYCODE]varchar(60),[ASSEMBLYLIST]varchar(60),"
+         "[ASSEMBLYQUANTITY]varchar(8), [USER1]varchar(100),[USER2]varchar(100),[USER3]varchar(100), "
+         "[TEXTVALUE]varchar(255),[WEBLINK]varchar(255), [WDBLKNAM]varchar(255),[SYMBOL2D]longchar,"
+         "[SYMBOL3D]longchar, [RECNUM]counter)";
+}
+
+std::string PneuVacCreateStatement() {
+  return "CREATE TABLE [PNEU-VAC] ([CATALOG]VARCHAR(60) NOT NULL, [MANUFACTURER]varchar(24),"
+         "[DESCRIPTION]varchar(150), [TYPE]varchar(100),[STYLE]varchar(100),[ASSEMBLYCODE]varchar(255),"
+         "[MISCELLANEOUS1]varchar(100),[MISCELLANEOUS2]varchar(100),[ASSEMBLYLIST]varchar(60),"
+         "[ASSEMBLYQUANTITY]varchar(8), [USER1]varchar(100),[TEXTVALUE]varchar(255),[USER2]varchar(100),"
+         "[USER3]varchar(100),[WEBLINK]varchar(255), [WDBLKNAM]varchar(255),[RECNUM]counter,"
+         "[SYMBOL2D]longchar,[SYMBOL3D]longchar)";
+}
+
+std::string TrmsCreateStatement() {
+  return "CREATE TABLE [TRMS] ([CATALOG]VARCHAR(60) NOT NULL, [MANUFACTURER]varchar(24),"
+         "[DESCRIPTION]varchar(150), [TYPE]varchar(100),[RATING]varchar(100),[MISCELLANEOUS1]varchar(100),"
+         "[MISCELLANEOUS2]varchar(100),[ASSEMBLYCODE]varchar(255),[ASSEMBLYLIST]varchar(60),"
+         "[ASSEMBLYQUANTITY]varchar(8), [USER1]varchar(100),[USER2]varchar(100),[USER3]varchar(100),"
+         "[TEXTVALUE]varchar(255),[WEBLINK]varchar(255), [WDBLKNAM]varchar(255),[SYMBOL2D]longchar,"
+         "[SYMBOL3D]longchar,[RECNUM]counter)";
+}
+
+void InstallCatalog(const CatalogCommand& command) {
+  while (InstallOnce(command) == Run::kRestart) {
+  }
+}
+
+}  // namespace torv::catalog

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "catalog/catalog_command_steps.h"
+
+namespace torv::catalog {
+
+// The statements that create the maker's pin-list table and the three extra
+// catalog tables. Each table keeps exactly this column order: its rows are
+// copied with "select *".
+std::string PinListCreateStatement();
+std::string PneuGauCreateStatement();
+std::string PneuVacCreateStatement();
+std::string TrmsCreateStatement();
+
+// "Установить базу" (BCButton2Click): puts the maker's catalog into AutoCAD
+// Electrical. Checks the menu file and the catalog connection (starting over
+// after the user has fixed either), recreates the pin-list table and the
+// missing extra tables, replaces the maker's rows of the groups in ListBox2,
+// copies the pin list, the images and the symbol library, adds the icon menu
+// entries, copies the footprint table, the panel file and folders, runs the
+// 3D model step and confirms. A failed statement shows its message and the
+// installation goes on; anything else that fails throws and ends it there.
+void InstallCatalog(const CatalogCommand& command);
+
+}  // namespace torv::catalog

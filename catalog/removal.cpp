@@ -1,0 +1,107 @@
+#include "catalog/removal.h"
+
+#include "catalog/database_operations.h"
+#include "platform/errors.h"
+#include "settings/product_data.h"
+#include "support_files/library_files.h"
+#include "support_files/menu_entries.h"
+#include "support_files/panel_files.h"
+
+namespace torv::catalog {
+namespace {
+
+const std::string kMaker(kMakerName);
+
+// A file or folder that cannot be deleted stays where it is, unreported.
+template <typename Deletion>
+void DeleteQuietly(Deletion deletion) {
+  try {
+    deletion();
+  } catch (const platform::PlatformError&) {
+  }
+}
+
+void RemoveCatalogRows(const CatalogCommand& command) {
+  ConnectionSet& catalog = command.sets.catalog;
+  const std::vector<std::string> tables = ListTables(catalog);
+  const platform::odbc::Parameters maker = MakerParameter();
+  for (const std::string& code : command.target.selectedGroupCodes) {
+    if (!ListsTable(tables, code)) continue;
+    RunStatement(catalog, "delete * from [" + code + "] where manufacturer=:kz", maker,
+                 " Ошибка при очистке таблицы " + code + "\r\n", command.dialogs);
+  }
+  if (ListsTable(tables, "_PINLIST_" + kMaker)) {
+    RunStatement(catalog, "delete * from [_PINLIST_" + kMaker + "] where manufacturer=:kz", maker,
+                 " Ошибка при очистке таблицы _PINLIST_ТОРВ\r\n", command.dialogs);
+    RunStatement(catalog, "drop table [_PINLIST_" + kMaker + "]", {},
+                 " Ошибка при удалении таблицы _PINLIST_ТОРВ\r\n", command.dialogs);
+  }
+}
+
+void RemoveModelFolders(const CatalogCommand& command, const std::vector<std::string>& extraModelFiles) {
+  const std::string modelFolder = command.view.Edit4Text();
+  platform::FileSystem& files = command.files;
+  for (std::string_view code : kModelFolderCodes) {
+    if (code == "PNEU-VAC") {
+      for (const std::string& file : extraModelFiles) {
+        const std::string path = modelFolder + "PNEU-VAC\\" + file;
+        if (files.FileExists(path)) DeleteQuietly([&] { files.DeleteFile(path); });
+      }
+    }
+    const std::string folder = modelFolder + std::string(code) + "\\" + kMaker;
+    if (files.DirectoryExists(folder)) DeleteQuietly([&] { files.RemoveTree(folder); });
+  }
+}
+
+void RemoveMenuEntriesFromMenuFiles(const CatalogCommand& command) {
+  const CatalogTarget& target = command.target;
+  RemoveMenuEntries(command.files, target.menuFilePath);
+  const std::string iec60617 = target.supportDir + "ACE_IEC-60617_MENU.DAT";
+  if (target.menuFilePath == target.supportDir + "ACE_IEC_MENU.DAT" && command.files.FileExists(iec60617)) {
+    target.menuFilePath = iec60617;
+    RemoveMenuEntries(command.files, target.menuFilePath);
+  }
+}
+
+void RemoveFootprintTable(const CatalogCommand& command) {
+  ConnectionSet& footprint = command.sets.footprint;
+  ConnectDatabase(footprint, FootprintPathOf(command.view.Edit2Text()));
+  if (!ListsTable(ListTables(footprint), kMaker)) return;
+  RunStatement(footprint, "delete * from " + kMaker, {}, " Ошибка при очистке габаритной таблицы ТОРВ\r\n",
+               command.dialogs);
+  RunStatement(footprint, "drop table " + kMaker, {}, " Ошибка при удалении таблицы ТОРВ\r\n",
+               command.dialogs);
+}
+
+}  // namespace
+
+void RemoveCatalog(const CatalogCommand& command) {
+  // The names of the extra model files come with the maker's data; without
+  // them nothing is removed, rather than leaving the models half removed.
+  std::vector<std::string> extraModelFiles;
+  if (!command.view.Edit4Text().empty()) {
+    extraModelFiles = settings::LoadProductData(command.files).extraModelFiles;
+  }
+
+  for (;;) {
+    ApplyMenuFileDefault(command);
+    const MenuFileCheck menuFile = CheckMenuFile(command);
+    if (menuFile == MenuFileCheck::kRestart) continue;
+    if (menuFile == MenuFileCheck::kStop) return;
+    break;
+  }
+
+  const CatalogTarget& target = command.target;
+  RebuildSelectedGroupCodes(command);
+  RemoveCatalogRows(command);
+  if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
+  DeleteMarkedFiles(command.files, target.imagesDir);
+  DeleteMarkedFiles(command.files, target.libsDir);
+  RemoveMenuEntriesFromMenuFiles(command);
+  RemoveFootprintTable(command);
+  RemovePanelFile(command.files, target.supportDir);
+  RemovePanelFolders(command.files, target.libsDir);
+  command.dialogs.Confirm("Удаление завершено успешно");
+}
+
+}  // namespace torv::catalog

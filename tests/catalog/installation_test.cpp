@@ -1,0 +1,274 @@
+// The installation on real stand-in files of a simulated workstation: the
+// rows and tables it leaves, the files it copies, its messages in order and
+// its restarts.
+#include "catalog/installation.h"
+
+#include <algorithm>
+
+#include "settings/product_data.h"
+#include "tests/catalog/catalog_command_fixture.h"
+
+namespace torv::catalog::testing {
+namespace {
+
+using platform::MessageKind;
+using Lines = std::vector<std::string>;
+
+const std::string kSuccess = "Установка базы успешно завершена";
+const std::string kCopyPrefix =
+    " Ошибка при вставке данных, может базы данных не совместимы.\r\n"
+    "Убедитесь что используется база данных AutoCad 2018\r\n\r\n";
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class InstallationTest : public CatalogCommandTest {
+ protected:
+  void Install() { InstallCatalog(Command()); }
+};
+
+TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEverythingElseOfTheMaker) {
+  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  Install();
+
+  EXPECT_EQ(Texts(), Lines{kSuccess});
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Confirmation);
+  EXPECT_EQ(codes_, (Lines{"CB", "TRMS"}));
+  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+  EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+  EXPECT_EQ(RowsOf(catalogPath_, "MS"), Lines{"LC1D09|SCHNEIDER"});  // not chosen
+  // The whole pin list, whatever the groups.
+  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
+  // The missing extra tables, each in its own column order.
+  const Lines tables = TablesOf(catalogPath_);
+  for (const char* table : {"PNEU-GAU", "PNEU-VAC", "_PINLIST_ТОРВ"}) {
+    EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+  }
+  ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_->catalog.Driver());
+  set.Connect(catalogPath_);
+  EXPECT_EQ(ReadRows(set, "select * from [PNEU-VAC]").Columns(),
+            (Lines{"CATALOG", "MANUFACTURER", "DESCRIPTION", "TYPE", "STYLE", "ASSEMBLYCODE",
+                   "MISCELLANEOUS1", "MISCELLANEOUS2", "ASSEMBLYLIST", "ASSEMBLYQUANTITY", "USER1",
+                   "TEXTVALUE", "USER2", "USER3", "WEBLINK", "WDBLKNAM", "RECNUM", "SYMBOL2D", "SYMBOL3D"}));
+  EXPECT_EQ(ReadRows(set, "select * from [_PINLIST_ТОРВ]").Columns(),
+            (Lines{"RECNUM", "manufacturer", "CATALOG", "ASSEMBLYCODE", "COILPINS", "PINLIST",
+                   "PEER_COILPINS", "PEER_PINLIST"}));
+
+  // The footprint table beside the catalog, with the maker's rows.
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
+  EXPECT_EQ(sets_->footprint.ParameterLine(), "DBQ=" + kCatalogs + "footprint_lookup.mdb");
+
+  // Files: images (and the other language's image folder), library, menu, panel.
+  EXPECT_EQ(FilesIn(kImages).size(), 7u);
+  EXPECT_TRUE(
+      services_.files->DirectoryExists("C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
+                                       "2018\\R22.0\\enu\\Support\\Images"));
+  EXPECT_EQ(FilesIn(kLibs), (Lines{"torv_cb_1p.dwg", "TORV_KM_25.dwg", "torv_trms.dwg"}));
+  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_),
+                    "**M0\r\nD5W\r\nIEC Schematic Symbols\r\n" + kMenuEntry + "\r\n"));
+  EXPECT_EQ(menuFilePath_, menuFile_);
+  EXPECT_TRUE(services_.files->FileExists(kSupport + "ТОРВ.pnl"));
+  EXPECT_TRUE(services_.files->FileExists(kPanel + "MS-MOTOR STARTERS\\КМ-ТОРВ-25.dwg"));
+  EXPECT_EQ(FilesIn(kPanel).size(), 14u);
+  EXPECT_EQ(view_.modelSteps, 1);
+
+  // Both row loops: maximum codes - 1, one step and one pause per code, back to 0.
+  const Lines loop = {"max 1", "pos 0", "pos 1", "events", "pos 2", "events", "pos 0"};
+  ASSERT_GE(progress_.calls.size(), 14u);
+  EXPECT_EQ(Lines(progress_.calls.begin(), progress_.calls.begin() + 7), loop);
+  EXPECT_EQ(Lines(progress_.calls.begin() + 7, progress_.calls.begin() + 14), loop);
+  EXPECT_NE(std::find(progress_.calls.begin(), progress_.calls.end(), "max 184"), progress_.calls.end());
+  EXPECT_NE(std::find(progress_.calls.begin(), progress_.calls.end(), "max 357"), progress_.calls.end());
+}
+
+TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndAppendsTheFootprints) {
+  view_.listBox2 = {"Автоматические выключатели"};
+  Install();
+  Install();
+
+  EXPECT_EQ(Texts(), (Lines{kSuccess, kSuccess}));
+  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+  // The pin-list table is made anew: its rows once.
+  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
+  // The footprint table is not cleared before its copy.
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 4u);
+  // The menu entry once.
+  const std::string menu = services_.files->ReadFile(menuFile_);
+  EXPECT_EQ(menu.find(kMenuEntry), menu.rfind(kMenuEntry));
+  // One group: the bar's maximum is 0.
+  EXPECT_EQ(Lines(progress_.calls.begin(), progress_.calls.begin() + 5),
+            (Lines{"max 0", "pos 0", "pos 1", "events", "pos 0"}));
+}
+
+TEST_F(InstallationTest, WithNoGroupChosenOnlyTheTablesAreMade) {
+  // A pin-list table left with rows from before.
+  sets_->catalog.Execute(PinListCreateStatement(), {});
+  sets_->catalog.Execute("insert into _PINLIST_ТОРВ ([manufacturer],[CATALOG]) VALUES (:kz,:c)",
+                         {{"kz", "ТОРВ"}, {"c", "старый"}});
+  sets_->catalog.Commit();
+  const std::string menuBefore = services_.files->ReadFile(menuFile_);
+
+  Install();
+
+  EXPECT_EQ(Texts(), Lines{"Выберите группы компонентов для переноса"});
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 0u);
+  EXPECT_TRUE(RowsOf(catalogPath_, "PNEU-GAU").empty());
+  EXPECT_EQ(RowsOf(catalogPath_, "CB").size(), 2u);
+  EXPECT_EQ(codes_, Lines{"stale"});
+  EXPECT_TRUE(FilesIn(kImages).empty());
+  EXPECT_TRUE(FilesIn(kLibs).empty());
+  EXPECT_EQ(services_.files->ReadFile(menuFile_), menuBefore);
+  EXPECT_FALSE(services_.files->FileExists(kSupport + "ТОРВ.pnl"));
+  EXPECT_EQ(view_.modelSteps, 0);
+  EXPECT_TRUE(progress_.calls.empty());
+}
+
+TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreInstalled) {
+  // A catalog database of its own without DS, and with PNEU-GAU already
+  // holding someone's row.
+  const std::string catalog = kCatalogs + "другой_каталог.mdb";
+  workstation_.WriteGroupTables(catalog, {"CB", "PNEU-GAU"}, {{"PNEU-GAU", "М-1", "ОВЕН", "Манометр"}});
+  sets_->catalog.Connect(catalog);
+  view_.edit2 = catalog;
+  view_.listBox2 = {"Выключатели", "Автоматические выключатели"};
+
+  Install();
+
+  const Lines texts = Texts();
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(texts[0].starts_with("Ошибка при очистке продукции ТОРВ из базы в таблице DS: ")) << texts[0];
+  EXPECT_TRUE(Holds(texts[0], "DS")) << texts[0];
+  EXPECT_GT(texts[0].size(), std::string("Ошибка при очистке продукции ТОРВ из базы в таблице DS: ").size());
+  EXPECT_TRUE(texts[1].starts_with(kCopyPrefix)) << texts[1];
+  EXPECT_GT(texts[1].size(), kCopyPrefix.size());
+  EXPECT_EQ(texts[2], kSuccess);
+  EXPECT_EQ(RowsOf(catalog, "CB"), (Lines{"ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+  // The existing extra table is left alone; TRMS and PNEU-VAC are made.
+  EXPECT_EQ(RowsOf(catalog, "PNEU-GAU"), Lines{"М-1|ОВЕН"});
+  EXPECT_TRUE(RowsOf(catalog, "TRMS").empty());
+  EXPECT_TRUE(RowsOf(catalog, "PNEU-VAC").empty());
+  // Not "default_cat.mdb": the catalog database is its own footprint database.
+  EXPECT_EQ(sets_->footprint.ParameterLine(), "DBQ=" + catalog);
+  EXPECT_EQ(CountOf(catalog, "ТОРВ"), 2u);
+  EXPECT_TRUE(TablesOf(kCatalogs + "footprint_lookup.mdb").empty());
+  // The failed copy did not land in the source file's own table.
+  EXPECT_EQ(RowsOf(kInstaller + "TORV_install.mdb", "DS"), Lines{"ВН-ТОРВ-32-3P|ТОРВ"});
+}
+
+TEST_F(InstallationTest, FailuresOfTheSourceAndFootprintDatabasesAreReportedAndTheInstallationGoesOn) {
+  services_.files->DeleteFile(kInstaller + "TORV_install.mdb");
+  services_.files->DeleteFile(kCatalogs + "footprint_lookup.mdb");
+  view_.listBox2 = {"Автоматические выключатели"};
+
+  Install();
+
+  const Lines texts = Texts();
+  ASSERT_EQ(texts.size(), 7u) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(texts[0].starts_with(kCopyPrefix)) << texts[0];
+  EXPECT_TRUE(texts[1].starts_with(" Ошибка при вставке данных PINLIST\r\n")) << texts[1];
+  EXPECT_TRUE(texts[2].starts_with("Задан не правильный путь к БД габаритных чертежей.\r\n" + kCatalogs +
+                                   "footprint_lookup.mdb\r\n"))
+      << texts[2];
+  EXPECT_EQ(texts[3], "База данных габаритов не подключена.");
+  EXPECT_TRUE(texts[4].starts_with(" Ошибка при создании габаритной таблицы ТОРВ.\r\n")) << texts[4];
+  EXPECT_TRUE(texts[5].starts_with(" Ошибка при вставке габаритных данных\r\n\r\n")) << texts[5];
+  EXPECT_EQ(texts[6], kSuccess);
+  // The maker's old rows were cleared before the failed copy.
+  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB"}));
+}
+
+TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerUntilADatabaseIsOpen) {
+  sets_ = std::make_unique<ConnectionSets>(sets_->catalog.Driver());  // nothing open
+  view_.listBox2 = {"Клеммы"};
+  int picks = 0;
+  view_.onPick = [&] {
+    if (++picks == 2) sets_->catalog.Connect(catalogPath_);  // the first picker is cancelled
+  };
+
+  Install();
+
+  const std::string notConnected = "База данных не подключена. Выберите путь к файлу.";
+  EXPECT_EQ(Texts(), (Lines{notConnected, notConnected, kSuccess}));
+  EXPECT_EQ(view_.pickerRuns, 2);
+  EXPECT_EQ(view_.modelSteps, 1);
+  EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+}
+
+struct MenuFileCase {
+  std::string name;
+  std::vector<std::optional<std::string>> answers;
+  bool installs;
+};
+
+void PrintTo(const MenuFileCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuFileCases : public InstallationTest, public ::testing::WithParamInterface<MenuFileCase> {};
+
+// A menu file that is not there: the message and the dialog come back while
+// MenuFilePath contains ".DAT"; a lower-case ".dat" ends the click.
+TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
+  const MenuFileCase& c = GetParam();
+  services_.files->DeleteFile(menuFile_);
+  const std::string copy = "D:\\Меню\\ACE_IEC_MENU.DAT";
+  workstation_.WriteFile(copy, "**M0\r\nD5W\r\nМеню\r\n");
+  for (const auto& answer : c.answers) user_.fileAnswers.push_back(answer);
+  view_.listBox2 = {"Клеммы"};
+
+  Install();
+
+  Lines expected;
+  std::string asked = kSupport + "ACE_IEC_MENU.DAT";
+  for (const auto& answer : c.answers) {
+    expected.push_back("Файл меню AutoCAD не найден.\r\n(" + asked + ")\r\n\r\nЗадайте файл вручную.");
+    if (answer) asked = *answer;
+  }
+  if (c.installs) expected.push_back(kSuccess);
+  EXPECT_EQ(Texts(), expected);
+  ASSERT_EQ(user_.fileRequests.size(), c.answers.size());
+  EXPECT_EQ(user_.fileRequests[0].filter, "Файл меню AutoCad Electrical|*.dat");
+  EXPECT_EQ(RowsOf(catalogPath_, "TRMS").size(), c.installs ? 2u : 1u);
+  const Lines tables = TablesOf(catalogPath_);
+  EXPECT_EQ(std::find(tables.begin(), tables.end(), "_PINLIST_ТОРВ") != tables.end(), c.installs);
+  EXPECT_EQ(menuFilePath_, c.installs ? copy : asked);
+}
+
+const MenuFileCase kMenuFileCases[] = {
+    {"CancelledTwiceThenAChosenFileInstalls",
+     {std::nullopt, std::nullopt, "D:\\Меню\\ACE_IEC_MENU.DAT"},
+     true},
+    {"LowerCaseDatEndsWithoutInstalling", {std::nullopt, "D:\\Меню\\мой_menu.dat"}, false},
+    {"MissingChosenFileIsAskedForAgain", {"D:\\Нет\\ACE.DAT", "D:\\Нет\\ace.dat"}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installation, MenuFileCases, ::testing::ValuesIn(kMenuFileCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(InstallationTest, MissingSupportFolderIsReportedAndTheInstallationGoesOn) {
+  // Support folder unknown; the menu file chosen from a project template.
+  supportDir_ = "C:\\Нет\\Support\\";
+  menuFilePath_ = menuFile_;
+  view_.listBox2 = {"Клеммы"};
+
+  Install();
+
+  EXPECT_EQ(Texts(), (Lines{"Папка меню AutoCAD не найдена. (\r\nC:\\Нет\\Support\\)", kSuccess}));
+  EXPECT_EQ(view_.statusPanels, Lines{"4 C:\\Нет\\Support\\"});
+  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
+}
+
+TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile) {
+  const std::string iec60617 = workstation_.AddMenuFile("2018", "R22.0", "rus", "ACE_IEC-60617_MENU.DAT");
+  view_.listBox2 = {"Клеммы"};
+
+  Install();
+
+  EXPECT_EQ(Texts(), Lines{kSuccess});
+  EXPECT_EQ(menuFilePath_, iec60617);
+  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
+  EXPECT_TRUE(Holds(services_.files->ReadFile(iec60617), kMenuEntry));
+}
+
+}  // namespace
+}  // namespace torv::catalog::testing
