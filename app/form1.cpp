@@ -452,8 +452,6 @@ void TForm1::BCButton1Click() {
 // Handlers that their subsystems fill in.
 void TForm1::BCButton2Click() {}
 void TForm1::BCButton3Click() {}
-void TForm1::BCButton10Click() {}
-void TForm1::Timer1Timer() {}
 
 // Bound, and doing nothing by design.
 void TForm1::Edit2Click() {}

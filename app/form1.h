@@ -19,6 +19,7 @@
 #include "app/list_box.h"
 #include "app/status_bar.h"
 #include "catalog/connection_set.h"
+#include "downloads/model_package.h"
 #include "environment/target_controls.h"
 #include "support_files/progress_view.h"
 #include "platform/dialogs.h"
@@ -29,7 +30,10 @@ namespace torv::app {
 // The installer's one window. The components keep their designer names (also
 // their Qt object names); every event runs the handler named after component
 // and event through RunHandler, the general error report.
-class TForm1 : public QMainWindow, private environment::TargetControls, private ProgressView {
+class TForm1 : public QMainWindow,
+               private environment::TargetControls,
+               private ProgressView,
+               private downloads::ModelPackageView {
   Q_OBJECT
 
  public:
@@ -135,6 +139,14 @@ class TForm1 : public QMainWindow, private environment::TargetControls, private 
   void ODBCConnection3AfterConnect();
 
  private:
+  // Drives the 3D step, which the installation reaches only at its end.
+  friend class ModelPackageWindowTest;
+
+  // The 3D model step, the last one of the installation.
+  void RunModelPackageStep();
+  // What the 3D step and Timer1 need from outside.
+  downloads::ModelPackageContext ModelPackageContext() const;
+
   void CreatePage1();
   void CreatePage2();
   void CreatePage3();
@@ -160,6 +172,16 @@ class TForm1 : public QMainWindow, private environment::TargetControls, private 
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
   void ProcessPendingEvents() override;
+
+  // CheckBox1, Edit4, ProgressBar1, StatusBar1 and Timer1 as the 3D step
+  // sees them; ProcessPendingEvents serves it too.
+  bool ModelsWanted() const override;
+  std::string ModelFolder() const override;
+  void SetProgressMaximum(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void SetPanelText(int panel, const std::string& text) override;
+  void SetPanelWidth(int panel, int width) override;
+  void EnableUnpackTimer(bool enabled) override;
 
   platform::Services& services_;
   bool terminateRequested_ = false;

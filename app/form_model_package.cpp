@@ -1,0 +1,52 @@
+// The 3D model package: the last step of the installation, Timer1 watching
+// the unpack, and the unpack folder's "..." button.
+#include "app/form1.h"
+#include "settings/ini_file.h"
+#include "settings/installer_settings.h"
+
+namespace torv::app {
+
+downloads::ModelPackageContext TForm1::ModelPackageContext() const {
+  return {*services_.files,
+          *services_.disks,
+          *services_.processes,
+          *services_.shell,
+          *services_.locale,
+          *services_.dialogs,
+          *services_.network,
+          services_.executableDirectory,
+          settings::ReadInstallerSettings(
+              settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
+              .server,
+          {}};
+}
+
+void TForm1::RunModelPackageStep() { downloads::RunModelPackage(State, ModelPackageContext(), *this); }
+
+void TForm1::Timer1Timer() { downloads::Timer1Timer(ModelPackageContext(), *this); }
+
+void TForm1::BCButton10Click() {
+  // SelectDirectoryDialog1, with its defaults.
+  if (const auto folder = services_.dialogs->SelectFolder({})) {
+    Edit4->setText(QString::fromStdString(*folder + "\\"));
+  }
+}
+
+bool TForm1::ModelsWanted() const { return CheckBox1->isChecked(); }
+std::string TForm1::ModelFolder() const { return Edit4->text().toStdString(); }
+void TForm1::SetProgressMaximum(int maximum) { ProgressBar1->setMaximum(maximum); }
+void TForm1::SetProgressPosition(int position) { ProgressBar1->setValue(position); }
+void TForm1::SetPanelText(int panel, const std::string& text) {
+  StatusBar1->SetPanelText(panel, QString::fromStdString(text));
+}
+void TForm1::SetPanelWidth(int panel, int width) { StatusBar1->SetPanelWidth(panel, width); }
+
+void TForm1::EnableUnpackTimer(bool enabled) {
+  if (enabled) {
+    Timer1->start();
+  } else {
+    Timer1->stop();
+  }
+}
+
+}  // namespace torv::app
