@@ -8,7 +8,10 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 root, port, log = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
+# Quiet unless something goes wrong; a logger with a handler is left as it is.
+quiet = logging.getLogger("pyftpdlib")
+quiet.addHandler(logging.StreamHandler())
+quiet.setLevel(logging.WARNING)
 
 authorizer = DummyAuthorizer()
 authorizer.add_anonymous(root)
