@@ -31,6 +31,7 @@ constexpr char kNoSpace[] =
 constexpr char kUnsafeFolder[] =
     "Путь для распаковки 3D моделей не может содержать кавычки, знак %, перевод строки и символы вне "
     "кодировки Windows-1251: \r\n\r\n";
+constexpr char kDownloadUnderWay[] = "Загрузка 3D моделей уже выполняется. Дождитесь её окончания.";
 constexpr char kDeleteArchive[] = "Удалить загруженный архив с 3д моделями?";
 constexpr char kUnpacked[] = "Распаковка завершена успешно!";
 
@@ -133,6 +134,13 @@ void SockGetCallBack(ModelPackageState& state, const platform::Locale& locale, M
 }
 
 void RunModelPackage(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view) {
+  // The window handles input during a transfer, so the installation can be
+  // started again from inside it; a second step would count into this one's
+  // progress and destroy the client that is still receiving.
+  if (state.FtpClient) {
+    context.dialogs.Error(kDownloadUnderWay);
+    return;
+  }
   state.FtpReceivedBytes = 0;
   if (!view.ModelsWanted()) return;
   const std::string folder = view.ModelFolder();

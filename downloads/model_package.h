@@ -54,7 +54,9 @@ struct ModelPackageContext {
 // The 3D step of the installation: free space, the FTP download of "3D.7z"
 // into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled. An
 // archive file that cannot be created or written ends the step with that
-// error (thrown); the client is released either way.
+// error (thrown); the client is released either way. Started again while its
+// download runs (from the events handled during the transfer), the step only
+// says so.
 void RunModelPackage(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view);
 
 // One read on the data connection: counts the bytes and shows the progress.

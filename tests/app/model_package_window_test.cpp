@@ -125,7 +125,7 @@ class ModelPackageWindowTest : public WindowTest {
 
 namespace {
 
-TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressAndWritesTheArchiveAndUnpackScript) {
+TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWritesArchiveAndScript) {
   StartFtp();
   const std::string archive = Bytes(2621440);  // 2,5 MB
   ftp_->Publish("autocad/3D.7z", archive);
@@ -135,6 +135,8 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressAndWritesTheArchiveAndUnp
   std::vector<Sample> samples;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
+    // The user clicks the installation again while the download runs.
+    if (samples.size() == 1) RunStep();
     samples.push_back({Panel(1), Panel(2), Panel(3), form_->ProgressBar1->value(), form_->ProgressBar1->maximum()});
   });
   sampler.start(0);
@@ -142,7 +144,9 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressAndWritesTheArchiveAndUnp
   RunStep();
   sampler.stop();
 
-  EXPECT_TRUE(user_.messages.empty());
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text, "Загрузка 3D моделей уже выполняется. Дождитесь её окончания.");
   ASSERT_GT(samples.size(), 2u);  // the window ran during the transfer
   for (const auto& sample : samples) {
     EXPECT_EQ(sample.panel1, "Скачано:");
