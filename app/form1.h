@@ -144,8 +144,9 @@ class TForm1 : public QMainWindow,
 
   // The 3D model step, the last one of the installation.
   void RunModelPackageStep();
-  // What the 3D step and Timer1 need from outside.
-  downloads::ModelPackageContext ModelPackageContext() const;
+  // What the 3D step and Timer1 need from outside; 'downloadServer' only
+  // matters to the step.
+  downloads::ModelPackageContext ModelPackageServices(std::string downloadServer = {}) const;
 
   void CreatePage1();
   void CreatePage2();

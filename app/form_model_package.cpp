@@ -6,7 +6,7 @@
 
 namespace torv::app {
 
-downloads::ModelPackageContext TForm1::ModelPackageContext() const {
+downloads::ModelPackageContext TForm1::ModelPackageServices(std::string downloadServer) const {
   return {*services_.files,
           *services_.disks,
           *services_.processes,
@@ -15,15 +15,18 @@ downloads::ModelPackageContext TForm1::ModelPackageContext() const {
           *services_.dialogs,
           *services_.network,
           services_.executableDirectory,
-          settings::ReadInstallerSettings(
-              settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
-              .server,
+          std::move(downloadServer),
           {}};
 }
 
-void TForm1::RunModelPackageStep() { downloads::RunModelPackage(State, ModelPackageContext(), *this); }
+void TForm1::RunModelPackageStep() {
+  const std::string server =
+      settings::ReadInstallerSettings(settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
+          .server;
+  downloads::RunModelPackage(State, ModelPackageServices(server), *this);
+}
 
-void TForm1::Timer1Timer() { downloads::Timer1Timer(ModelPackageContext(), *this); }
+void TForm1::Timer1Timer() { downloads::Timer1Timer(ModelPackageServices(), *this); }
 
 void TForm1::BCButton10Click() {
   // SelectDirectoryDialog1, with its defaults.
