@@ -7,21 +7,17 @@
 namespace torv::app {
 
 downloads::ModelPackageContext TForm1::ModelPackageServices(std::string downloadServer) const {
-  return {*services_.files,
-          *services_.disks,
-          *services_.processes,
-          *services_.shell,
-          *services_.locale,
-          *services_.dialogs,
-          *services_.network,
-          services_.executableDirectory,
-          std::move(downloadServer),
-          {}};
+  return {*services_.files,          *services_.disks,
+          *services_.processes,      *services_.shell,
+          *services_.locale,         *services_.dialogs,
+          *services_.network,        services_.executableDirectory,
+          std::move(downloadServer), {}};
 }
 
 void TForm1::RunModelPackageStep() {
   const std::string server =
-      settings::ReadInstallerSettings(settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
+      settings::ReadInstallerSettings(
+          settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
           .server;
   downloads::RunModelPackage(State, ModelPackageServices(server), *this);
 }

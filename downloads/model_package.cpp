@@ -86,8 +86,8 @@ void Download(ModelPackageState& state, const ModelPackageContext& context, Mode
 
 std::string MegabytesText(double megabytes, const std::string& decimalSeparator) {
   const long long hundredths = std::llrint(megabytes * 100);
-  const unsigned long long magnitude =
-      hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths) : static_cast<unsigned long long>(hundredths);
+  const unsigned long long magnitude = hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths)
+                                                      : static_cast<unsigned long long>(hundredths);
   char digits[32];
   const auto whole = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
   std::string text = (hundredths < 0 ? "-" : "") + std::string(digits, whole.ptr);

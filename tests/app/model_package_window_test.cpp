@@ -62,7 +62,8 @@ class NamedProcess {
     std::string path = program.string();
     char seconds[] = "60";
     char* argv[] = {path.data(), seconds, nullptr};
-    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) throw std::runtime_error("spawn");
+    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0)
+      throw std::runtime_error("spawn");
   }
   ~NamedProcess() { End(); }
   void End() {
@@ -98,7 +99,9 @@ class ModelPackageWindowTest : public WindowTest {
   }
 
   void StartFtp() { ftp_.emplace(); }
-  std::vector<std::string> FtpCommands() const { return ftp_ ? ftp_->Commands() : std::vector<std::string>{}; }
+  std::vector<std::string> FtpCommands() const {
+    return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
+  }
   void Target(const std::string& folder, bool checked = true) {
     form_->CheckBox1->setChecked(checked);
     form_->Edit4->setText(QString::fromStdString(folder));
@@ -108,6 +111,16 @@ class ModelPackageWindowTest : public WindowTest {
   }
   void Tick() {
     form_->RunHandler("Timer1Timer", [this] { form_->Timer1Timer(); });
+  }
+  // Ticks until Timer1 asks its question: a 7-Zip of another test on this
+  // machine may still be running for a moment.
+  void TickUntilAsked() {
+    ASSERT_TRUE(fixtures::Eventually(
+        [this] {
+          Tick();
+          return !user_.messages.empty();
+        },
+        std::chrono::seconds(20)));
   }
   // Lets Timer1 run on its own until a message box has been shown.
   bool WaitForMessage(std::chrono::seconds limit) {
@@ -137,7 +150,8 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWri
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     // The user clicks the installation again while the download runs.
     if (samples.size() == 1) RunStep();
-    samples.push_back({Panel(1), Panel(2), Panel(3), form_->ProgressBar1->value(), form_->ProgressBar1->maximum()});
+    samples.push_back(
+        {Panel(1), Panel(2), Panel(3), form_->ProgressBar1->value(), form_->ProgressBar1->maximum()});
   });
   sampler.start(0);
 
@@ -218,7 +232,7 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
   EXPECT_TRUE(workstation_.Exists(kScript));
 
   sevenZip.End();
-  Tick();
+  TickUntilAsked();
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].text, kQuestion);
   EXPECT_FALSE(form_->Timer1->isActive());
@@ -235,7 +249,7 @@ TEST_F(ModelPackageWindowTest, ArchiveQuestionDeletesOnYesAndKeepsOnCancel) {
     form_->Timer1->start();
     user_.answers = {answer};
 
-    Tick();
+    TickUntilAsked();
 
     ASSERT_EQ(user_.messages.size(), 1u);  // no marker file: no second message
     EXPECT_EQ(user_.messages[0].text, kQuestion);
@@ -251,7 +265,7 @@ TEST_F(ModelPackageWindowTest, CompletionIsReportedOnlyForTheMarkersExactSize) {
     user_.messages.clear();
     user_.answers = {MessageButton::Cancel};
     workstation_.WriteFile(kModels + kMarker, Bytes(size));
-    Tick();
+    TickUntilAsked();
     ASSERT_EQ(user_.messages.size(), size == kMarkerSize ? 2u : 1u);
     if (size == kMarkerSize) {
       EXPECT_EQ(user_.messages[1].text, kUnpacked);
@@ -330,8 +344,8 @@ TEST_F(ModelPackageWindowTest, WithoutServerTheUnpackStillRunsOnTheArchiveInTheF
   EXPECT_EQ(form_->ProgressBar1->value(), 0);
   EXPECT_EQ(Panel(1), "");
   EXPECT_EQ(form_->State.FtpClient, nullptr);
-  EXPECT_TRUE(fixtures::Eventually(
-      [&] { return workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"); },
+                                   std::chrono::seconds(20)));
   EXPECT_TRUE(WaitForMessage(std::chrono::seconds(30)));
   EXPECT_EQ(user_.messages[0].text, kQuestion);
 }

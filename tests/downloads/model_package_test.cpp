@@ -1,6 +1,7 @@
+#include "downloads/model_package.h"
+
 #include <gtest/gtest.h>
 
-#include "downloads/model_package.h"
 #include "downloads/server_address.h"
 
 namespace torv::downloads {
@@ -11,9 +12,17 @@ TEST(MegabytesText, TwoDecimalsHalvesToEvenNoTrailingZerosLocaleSeparator) {
     double megabytes;
     const char* comma;
   } cases[] = {
-      {0, "0"},         {1.5, "1,5"},     {3.0, "3"},         {2.25, "2,25"},
-      {0.125, "0,12"},  {0.375, "0,38"},  {1.999, "2"},       {1.004, "1"},
-      {2384.19, "2384,19"}, {-1.0 / 1048576, "0"}, {4843.994, "4843,99"},
+      {0, "0"},
+      {1.5, "1,5"},
+      {3.0, "3"},
+      {2.25, "2,25"},
+      {0.125, "0,12"},
+      {0.375, "0,38"},
+      {1.999, "2"},
+      {1.004, "1"},
+      {2384.19, "2384,19"},
+      {-1.0 / 1048576, "0"},
+      {4843.994, "4843,99"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.megabytes);
