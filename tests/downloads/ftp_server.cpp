@@ -33,6 +33,8 @@ bool Accepts(int port) {
 
 FtpServer::FtpServer(int port) : root_(folder_.Path() / "root"), port_(port) {
   std::filesystem::create_directories(root_);
+  // A server left over from elsewhere would answer in place of this one.
+  if (Accepts(port_)) throw std::runtime_error("port " + std::to_string(port_) + " is already in use");
   // Debian's Python, where the package is installed.
   const std::vector<std::string> argv = {"/usr/bin/python3", TORV_SOURCE_DIR "/tests/downloads/ftp_server.py",
                                          root_.string(), std::to_string(port_),
