@@ -7,11 +7,15 @@
 namespace torv::app {
 
 downloads::ModelPackageContext TForm1::ModelPackageServices(std::string downloadServer) const {
-  return {*services_.files,          *services_.disks,
-          *services_.processes,      *services_.shell,
-          *services_.locale,         *services_.dialogs,
-          *services_.network,        services_.executableDirectory,
-          std::move(downloadServer), {}};
+  return {.files = *services_.files,
+          .disks = *services_.disks,
+          .processes = *services_.processes,
+          .shell = *services_.shell,
+          .locale = *services_.locale,
+          .dialogs = *services_.dialogs,
+          .network = *services_.network,
+          .executableDirectory = services_.executableDirectory,
+          .downloadServer = std::move(downloadServer)};
 }
 
 void TForm1::RunModelPackageStep() {
