@@ -492,9 +492,6 @@ void TForm1::SetStatusPanelText(int panel, const std::string& text) {
 // The "..." button's own handler, run from inside the running command.
 void TForm1::PickCatalogDatabase() { RunHandler("BCButton9Click", [this] { BCButton9Click(); }); }
 
-// Handlers that their subsystems fill in.
-void TForm1::BCButton10Click() {}
-void TForm1::Timer1Timer() {}
 
 // Bound, and doing nothing by design.
 void TForm1::Edit2Click() {}

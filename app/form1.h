@@ -21,6 +21,7 @@
 #include "catalog/catalog_command_steps.h"
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
+#include "downloads/model_package.h"
 #include "environment/target_controls.h"
 #include "support_files/progress_view.h"
 #include "platform/dialogs.h"
@@ -34,7 +35,8 @@ namespace torv::app {
 class TForm1 : public QMainWindow,
                private environment::TargetControls,
                private ProgressView,
-               private catalog::CatalogCommandView {
+               private catalog::CatalogCommandView,
+               private downloads::ModelPackageView {
   Q_OBJECT
 
  public:
@@ -140,6 +142,13 @@ class TForm1 : public QMainWindow,
   void ODBCConnection3AfterConnect();
 
  private:
+  // Drives the 3D step, which the installation reaches only at its end.
+  friend class ModelPackageWindowTest;
+
+  // What the 3D step and Timer1 need from outside; 'downloadServer' only
+  // matters to the step.
+  downloads::ModelPackageContext ModelPackageServices(std::string downloadServer = {}) const;
+
   void CreatePage1();
   void CreatePage2();
   void CreatePage3();
@@ -180,6 +189,12 @@ class TForm1 : public QMainWindow,
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
   void ProcessPendingEvents() override;
+
+  // CheckBox1, StatusBar1's widths and Timer1 as the 3D step sees them; the
+  // overrides above serve it for Edit4, ProgressBar1 and the panel texts.
+  bool ModelsWanted() const override;
+  void SetPanelWidth(int panel, int width) override;
+  void EnableUnpackTimer(bool enabled) override;
 
   platform::Services& services_;
   bool terminateRequested_ = false;

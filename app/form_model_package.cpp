@@ -1,7 +1,49 @@
+// The 3D model package: the last step of the installation, Timer1 watching
+// the unpack, and the unpack folder's "..." button.
 #include "app/form1.h"
+#include "settings/ini_file.h"
+#include "settings/installer_settings.h"
 
 namespace torv::app {
 
-void TForm1::RunModelPackageStep() {}
+downloads::ModelPackageContext TForm1::ModelPackageServices(std::string downloadServer) const {
+  return {.files = *services_.files,
+          .disks = *services_.disks,
+          .processes = *services_.processes,
+          .shell = *services_.shell,
+          .locale = *services_.locale,
+          .dialogs = *services_.dialogs,
+          .network = *services_.network,
+          .executableDirectory = services_.executableDirectory,
+          .downloadServer = std::move(downloadServer)};
+}
+
+void TForm1::RunModelPackageStep() {
+  const std::string server =
+      settings::ReadInstallerSettings(
+          settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
+          .server;
+  downloads::RunModelPackage(State, ModelPackageServices(server), *this);
+}
+
+void TForm1::Timer1Timer() { downloads::Timer1Timer(ModelPackageServices(), *this); }
+
+void TForm1::BCButton10Click() {
+  // SelectDirectoryDialog1, with its defaults.
+  if (const auto folder = services_.dialogs->SelectFolder({})) {
+    Edit4->setText(QString::fromStdString(*folder + "\\"));
+  }
+}
+
+bool TForm1::ModelsWanted() const { return CheckBox1->isChecked(); }
+void TForm1::SetPanelWidth(int panel, int width) { StatusBar1->SetPanelWidth(panel, width); }
+
+void TForm1::EnableUnpackTimer(bool enabled) {
+  if (enabled) {
+    Timer1->start();
+  } else {
+    Timer1->stop();
+  }
+}
 
 }  // namespace torv::app

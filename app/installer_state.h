@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "downloads/download_state.h"
+#include "downloads/model_package_state.h"
 #include "environment/discovery.h"
 #include "platform/system_services.h"
 #include "settings/ini_file.h"
@@ -15,10 +16,11 @@ namespace torv::app {
 // by those handlers, on the user-interface thread. Owns the objects its
 // reference fields point to while they are set. The AutoCAD Electrical
 // target (AcadVersion, AcadRelease, AcadLanguage, SupportDir, ImagesDir,
-// LibsDir, MenuFilePath) and the HTTP download under way (HttpReportedLength,
-// HttpReceivedBytes, DownloadFile, HttpClient) are the records of discovery
-// and of the download.
-struct InstallerState : environment::AcadTarget, downloads::DownloadState {
+// LibsDir, MenuFilePath), the HTTP download under way (HttpReportedLength,
+// HttpReceivedBytes, DownloadFile, HttpClient) and the 3D model download
+// (FtpClient, FtpRemoteSize, FtpReceivedBytes, ModelArchivePath) are the
+// records of discovery and of the downloads.
+struct InstallerState : environment::AcadTarget, downloads::DownloadState, downloads::ModelPackageState {
   // config.ini [Update] local_date: the date of the installed data.
   platform::Date LocalUpdateDate;
   // status_up.ini [Update] date_global; stays zero when the file has none.

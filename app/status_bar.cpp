@@ -25,4 +25,8 @@ QString TStatusBar::PanelText(int panel) const { return panels_.at(panel)->text(
 
 void TStatusBar::SetPanelText(int panel, const QString& text) { panels_.at(panel)->setText(text); }
 
+int TStatusBar::PanelWidth(int panel) const { return panels_.at(panel)->width(); }
+
+void TStatusBar::SetPanelWidth(int panel, int width) { panels_.at(panel)->setFixedWidth(width); }
+
 }  // namespace torv::app

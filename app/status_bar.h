@@ -16,6 +16,8 @@ class TStatusBar : public QStatusBar {
   int PanelCount() const { return static_cast<int>(panels_.size()); }
   QString PanelText(int panel) const;
   void SetPanelText(int panel, const QString& text);
+  int PanelWidth(int panel) const;
+  void SetPanelWidth(int panel, int width);
 
  private:
   std::vector<QLabel*> panels_;

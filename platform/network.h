@@ -69,11 +69,55 @@ class HttpClient {
   virtual HttpOutcome Send(const HttpRequest& request, const HttpReceivers& receivers) = 0;
 };
 
+// How one FTP client waits for its server. A silent server fails a step
+// after these limits instead of holding the window forever.
+struct FtpSettings {
+  // Off: active mode, the server connects back for the data.
+  bool passive = true;
+  std::chrono::milliseconds connectTimeout{15000};
+  // Longest wait for a reply to a command, and for more data during a
+  // transfer; the step fails then.
+  std::chrono::milliseconds stallTimeout{30000};
+};
+
+// Receivers of one retrieval; either may be empty. A receiver that throws ends
+// the transfer, and Retrieve rethrows its exception.
+struct FtpReceivers {
+  // File bytes as they arrive on the data connection.
+  std::function<void(std::string_view bytes)> data;
+  // Number of bytes just read from the data connection.
+  std::function<void(std::size_t count)> readCount;
+};
+
+// One FTP session with one server: one control connection, kept from the
+// login to the release of the client. Commands run one after another.
+class FtpClient {
+ public:
+  virtual ~FtpClient() = default;
+  // Connects and logs in as "anonymous" with an anonymous-FTP password.
+  // False when the server cannot be reached, does not answer or refuses.
+  virtual bool Login() = 0;
+  // Changes into 'directory' below the current one; false when refused.
+  virtual bool ChangeDirectory(const std::string& directory) = 0;
+  virtual bool ChangeToParentDirectory() = 0;
+  // SIZE of a file in the current directory; -1 when the query fails.
+  virtual std::int64_t FileSize(const std::string& name) = 0;
+  // Image (binary) or ASCII type for the retrievals that follow.
+  virtual void SetBinaryMode(bool binary) = 0;
+  // Retrieves a file of the current directory from its first byte. False
+  // when the transfer failed or broke off; what arrived was handed over.
+  virtual bool Retrieve(const std::string& name, const FtpReceivers& receivers) = 0;
+};
+
 // Makes clients. Each client is independent of the ones made before.
 class Network {
  public:
   virtual ~Network() = default;
   virtual std::unique_ptr<HttpClient> NewHttpClient(const HttpSettings& settings) = 0;
+  // A client of the FTP service at 'host' (a name, an IPv4 address or an
+  // IPv6 address in brackets) and 'port'; nothing is sent before Login.
+  virtual std::unique_ptr<FtpClient> NewFtpClient(const std::string& host, const std::string& port,
+                                                  const FtpSettings& settings) = 0;
 };
 
 // The network of this build (libcurl with OpenSSL).

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/curl/curl_ftp_client.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/network.h"
 
@@ -14,6 +15,10 @@ class CurlNetwork : public Network {
     auto& trust = trust_[settings.extraCaPem];
     if (!trust) trust = std::make_shared<curl::TrustStore>(settings.extraCaPem);
     return std::make_unique<curl::CurlHttpClient>(settings, trust);
+  }
+  std::unique_ptr<FtpClient> NewFtpClient(const std::string& host, const std::string& port,
+                                          const FtpSettings& settings) override {
+    return std::make_unique<curl::CurlFtpClient>(host, port, settings);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "platform/posix/simulation.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/seven_zip.h"
 #include "tests/fixtures/workstation.h"
 
 extern char** environ;
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 using testing::Servers;
 
 constexpr char kInstaller[] = "C:\\ТОРВ AutoCAD Installer\\";
-
-// 7-Zip's graphical extractor on this machine: Debian's 7zz, with the
-// Windows separators of its arguments turned into "/".
-constexpr char kSevenZipWrapper[] =
-    "#!/bin/sh\n"
-    "for argument; do set -- \"$@\" \"$(printf '%s' \"$argument\" | tr '\\\\' '/')\"; shift; done\n"
-    "exec 7zz \"$@\" -bso0 -bsp0\n";
 
 // The new installer: records that it was started, and where.
 constexpr char kNewInstaller[] = "#!/bin/sh\npwd > started.txt\n";
@@ -74,7 +68,7 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
   testing::PublishStatus("15.03.2024");
   testing::PublishSigned("/ftp/autocad/TORV_AE_install.7z",
                          testing::ReadHostFile(release.Path().parent_path() / "release.7z"));
-  testing::PublishSigned("/ftp/autocad/7z/7zG.exe", kSevenZipWrapper);
+  testing::PublishSigned("/ftp/autocad/7z/7zG.exe", fixtures::kSevenZipWrapper);
   testing::PublishSigned("/ftp/autocad/7z/7z.dll", "7-Zip's library");
   fs::remove(release.Path().parent_path() / "release.7z");
 

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "downloads/model_package_state.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/network.h"
+#include "platform/system_services.h"
+
+namespace torv::downloads {
+
+// The free bytes a drive must have for the 3D models (about 4,73 GB).
+inline constexpr std::int64_t FreeSpaceThreshold = 5079115718;
+
+// The window as the 3D step sees it: CheckBox1, Edit4, ProgressBar1,
+// StatusBar1's panels and Timer1.
+class ModelPackageView {
+ public:
+  virtual ~ModelPackageView() = default;
+  virtual bool ModelsWanted() const = 0;        // CheckBox1
+  virtual std::string Edit4Text() const = 0;  // Edit4
+  virtual void SetMaximum(int maximum) = 0;
+  virtual void SetPosition(int position) = 0;
+  virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
+  virtual void SetPanelWidth(int panel, int width) = 0;
+  virtual void EnableUnpackTimer(bool enabled) = 0;  // Timer1
+  // Lets the window repaint and handle input during the transfer.
+  virtual void ProcessPendingEvents() = 0;
+};
+
+// What the 3D step needs from outside. Not owned.
+struct ModelPackageContext {
+  platform::FileSystem& files;
+  platform::DiskSpace& disks;
+  platform::ProcessList& processes;
+  platform::Shell& shell;
+  const platform::Locale& locale;
+  platform::Dialogs& dialogs;
+  platform::Network& network;
+  // The installer's folder, ending with a backslash.
+  std::string executableDirectory;
+  // The [Download] Server setting; its host part is the FTP server.
+  std::string downloadServer;
+  platform::FtpSettings ftp;
+  // The wait after starting the unpack script, before Timer1 runs.
+  std::chrono::milliseconds startDelay{300};
+};
+
+// The 3D step of the installation: free space, the FTP download of "3D.7z"
+// into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled. An
+// archive file that cannot be created or written ends the step with that
+// error (thrown); the client is released either way. Started again while its
+// download runs (from the events handled during the transfer), the step only
+// says so.
+void RunModelPackage(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view);
+
+// One read on the data connection: counts the bytes and shows the progress.
+void SockGetCallBack(ModelPackageState& state, const platform::Locale& locale, ModelPackageView& view,
+                     std::size_t bytesRead);
+
+// Timer1's tick: waits while 7-Zip runs, then removes the script, asks about
+// the archive and checks the marker file of a complete unpack.
+void Timer1Timer(const ModelPackageContext& context, ModelPackageView& view);
+
+// Whether a running process has the executable name 'name'; the letters a
+// to z compare without regard to case, other characters exactly.
+bool IsProcessRunning(const platform::ProcessList& processes, std::string_view name);
+
+// Megabytes for the user: rounded to two decimals (halves to even), without
+// trailing zeros, with the locale's decimal separator: "1,5", "3".
+std::string MegabytesText(double megabytes, const std::string& decimalSeparator);
+
+// The bytes of "unpack.cmd" for an archive and a target folder (UTF-8 in,
+// Windows-1251 out). Throws EncodingError for what Windows-1251 lacks.
+std::string UnpackScript(const std::string& archivePath, const std::string& targetFolder);
+
+// Whether a folder text can stand between double quotes in a command script
+// without changing it: no '"', '%', CR or LF, and nothing Windows-1251 lacks.
+bool SafeInScript(const std::string& text);
+
+}  // namespace torv::downloads

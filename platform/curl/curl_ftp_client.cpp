@@ -1,0 +1,131 @@
+#include "platform/curl/curl_ftp_client.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <new>
+
+namespace torv::platform::curl {
+namespace {
+
+constexpr char kUser[] = "anonymous";
+// The anonymous-FTP convention: an e-mail-like password.
+constexpr char kPassword[] = "anonymous@";
+
+struct Transfer {
+  const FtpReceivers* receivers = nullptr;
+  std::exception_ptr failure;
+};
+
+std::size_t OnData(char* data, std::size_t size, std::size_t count, void* context) {
+  auto& transfer = *static_cast<Transfer*>(context);
+  const std::size_t length = size * count;
+  // An exception must not cross libcurl's C frames.
+  try {
+    if (transfer.receivers->readCount) transfer.receivers->readCount(length);
+    if (transfer.receivers->data) transfer.receivers->data({data, length});
+  } catch (...) {
+    transfer.failure = std::current_exception();
+    return 0;
+  }
+  return length;
+}
+
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+long Seconds(std::chrono::milliseconds duration) {
+  // libcurl counts these limits in whole seconds; never round one down to none.
+  return static_cast<long>(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
+}
+
+}  // namespace
+
+CurlFtpClient::CurlFtpClient(std::string host, std::string port, FtpSettings settings)
+    : host_(std::move(host)), port_(std::move(port)), settings_(settings) {}
+
+std::string CurlFtpClient::Url(const std::vector<std::string>& directories, const std::string& file) const {
+  std::string url = "ftp://" + host_ + ":" + port_ + "/";
+  const auto escaped = [this](const std::string& name) {
+    std::unique_ptr<char, decltype(&curl_free)> text(
+        curl_easy_escape(handle_.get(), name.data(), static_cast<int>(name.size())), curl_free);
+    if (!text) throw std::bad_alloc();
+    return std::string(text.get());
+  };
+  for (const auto& directory : directories) url += escaped(directory) + "/";
+  if (!file.empty()) url += escaped(file);
+  return url;
+}
+
+void CurlFtpClient::Prepare(const std::string& url, bool noBody) {
+  CURL* curl = handle_.get();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERNAME, kUser);
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, kPassword);
+  curl_easy_setopt(curl, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
+  curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.stallTimeout));
+  curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(settings_.stallTimeout));
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
+  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
+  curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
+  curl_easy_setopt(curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+}
+
+bool CurlFtpClient::Query(const std::vector<std::string>& directories, const std::string& file) {
+  Prepare(Url(directories, file), true);
+  return curl_easy_perform(handle_.get()) == CURLE_OK;
+}
+
+bool CurlFtpClient::Login() {
+  directories_.clear();
+  loggedIn_ = Query({}, {});
+  return loggedIn_;
+}
+
+bool CurlFtpClient::ChangeDirectory(const std::string& directory) {
+  if (!loggedIn_ || directory.empty()) return false;
+  std::vector<std::string> wanted = directories_;
+  wanted.push_back(directory);
+  if (!Query(wanted, {})) return false;
+  directories_ = std::move(wanted);
+  return true;
+}
+
+bool CurlFtpClient::ChangeToParentDirectory() {
+  if (!loggedIn_) return false;
+  std::vector<std::string> wanted = directories_;
+  if (!wanted.empty()) wanted.pop_back();
+  if (!Query(wanted, {})) return false;
+  directories_ = std::move(wanted);
+  return true;
+}
+
+std::int64_t CurlFtpClient::FileSize(const std::string& name) {
+  if (!loggedIn_ || name.empty()) return -1;
+  curl_easy_setopt(handle_.get(), CURLOPT_FILETIME, 0L);
+  if (!Query(directories_, name)) return -1;
+  curl_off_t size = -1;
+  if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
+  return size;
+}
+
+bool CurlFtpClient::Retrieve(const std::string& name, const FtpReceivers& receivers) {
+  if (!loggedIn_ || name.empty()) return false;
+  Prepare(Url(directories_, name), false);
+  Transfer transfer{&receivers, nullptr};
+  curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, &transfer);
+  const CURLcode result = curl_easy_perform(handle_.get());
+  curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, nullptr);
+  if (transfer.failure) std::rethrow_exception(transfer.failure);
+  return result == CURLE_OK;
+}
+
+}  // namespace torv::platform::curl

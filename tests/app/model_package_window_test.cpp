@@ -1,0 +1,405 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "tests/app/window_fixture.h"
+#include "tests/downloads/ftp_server.h"
+#include "tests/fixtures/eventually.h"
+
+extern char** environ;
+
+namespace torv::app {
+
+using fixtures::Workstation;
+using platform::MessageButton;
+using platform::MessageKind;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kInstaller(Workstation::kInstallerDirectory);
+const std::string kScript = kInstaller + "unpack.cmd";
+const std::string kModels = "D:\\Inventor\\Модели\\";
+// "D:\Inventor\Модели\" in Windows-1251.
+const std::string kModels1251 = "D:\\Inventor\\\xCC\xEE\xE4\xE5\xEB\xE8\\";
+const std::string kPlenty = "C=99999999999;D=99999999999";
+// The marker of a complete unpack, as data\product.json names it.
+const std::string kMarker = "CB\\ТОРВ\\ВА-ТОРВ-250.ipt";
+constexpr std::size_t kMarkerSize = 1843712;
+const std::string kQuestion = "Удалить загруженный архив с 3д моделями?";
+const std::string kUnpacked = "Распаковка завершена успешно!";
+
+std::string Bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  return bytes;
+}
+
+// A real 7-Zip archive of the model folders: the marker at its full size and
+// a vacuum-gripper model with 'gripper' as its content.
+std::string ModelArchive(const std::string& gripper) {
+  downloads::testing::TempFolder folder;
+  const fs::path models = folder.Path() / "models";
+  downloads::testing::WriteHostFile(models / "CB" / "ТОРВ" / "ВА-ТОРВ-250.ipt", Bytes(kMarkerSize));
+  downloads::testing::WriteHostFile(models / "PNEU-VAC" / "ТОРВ ЗВ-20.ipt", gripper);
+  downloads::testing::RunShell("cd " + downloads::testing::ShellQuoted(models.string()) +
+                               " && 7zz a -bso0 -bsp0 -mx1 ../3D.7z CB PNEU-VAC");
+  return downloads::testing::ReadHostFile(folder.Path() / "3D.7z");
+}
+
+// A host program whose process is named 'name', running until ended.
+class NamedProcess {
+ public:
+  NamedProcess(const fs::path& folder, const std::string& name) {
+    const fs::path program = folder / name;
+    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
+    std::string path = program.string();
+    char seconds[] = "60";
+    char* argv[] = {path.data(), seconds, nullptr};
+    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0)
+      throw std::runtime_error("spawn");
+  }
+  ~NamedProcess() { End(); }
+  void End() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// The status bar and progress bar as seen at each turn of the event loop.
+struct Sample {
+  std::string panel1, panel2, panel3;
+  int position = 0;
+  int maximum = 0;
+};
+
+}  // namespace
+
+// The window with 7-Zip in its folder and plenty of space on C: and D:. The
+// 3D step runs as the installation runs it; Timer1 ticks are run as the
+// timer runs them.
+class ModelPackageWindowTest : public WindowTest {
+ protected:
+  void PrepareWorkstation(const Workstation& machine) override { machine.InstallSevenZip(); }
+  platform::posix::SimulationOptions Simulation() const override {
+    auto options = WindowTest::Simulation();
+    options.environment["TORV_FREE_SPACE"] = kPlenty;
+    return options;
+  }
+
+  void StartFtp() { ftp_.emplace(); }
+  std::vector<std::string> FtpCommands() const {
+    return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
+  }
+  void Target(const std::string& folder, bool checked = true) {
+    form_->CheckBox1->setChecked(checked);
+    form_->Edit4->setText(QString::fromStdString(folder));
+  }
+  void RunStep() {
+    form_->RunHandler("BCButton2Click", [this] { form_->RunModelPackageStep(); });
+  }
+  void Tick() {
+    form_->RunHandler("Timer1Timer", [this] { form_->Timer1Timer(); });
+  }
+  // Ticks until Timer1 asks its question: a 7-Zip of another test on this
+  // machine may still be running for a moment.
+  void TickUntilAsked() {
+    ASSERT_TRUE(fixtures::Eventually(
+        [this] {
+          Tick();
+          return !user_.messages.empty();
+        },
+        std::chrono::seconds(20)));
+  }
+  // Lets Timer1 run on its own until a message box has been shown.
+  bool WaitForMessage(std::chrono::seconds limit) {
+    return fixtures::Eventually(
+        [this] {
+          QCoreApplication::processEvents();
+          return !user_.messages.empty();
+        },
+        limit);
+  }
+  std::string Panel(int panel) const { return form_->StatusBar1->PanelText(panel).toStdString(); }
+
+  std::optional<downloads::testing::FtpServer> ftp_;
+};
+
+namespace {
+
+TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWritesArchiveAndScript) {
+  StartFtp();
+  const std::string archive = Bytes(2621440);  // 2,5 MB
+  ftp_->Publish("autocad/3D.7z", archive);
+  workstation_.WriteFile(kModels + "3D.7z", "an older archive, longer than nothing at all");
+  Target(kModels);
+  form_->State.FtpReceivedBytes = 12345;
+  std::vector<Sample> samples;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout, [&] {
+    // The user clicks the installation again while the download runs.
+    if (samples.size() == 1) RunStep();
+    samples.push_back(
+        {Panel(1), Panel(2), Panel(3), form_->ProgressBar1->value(), form_->ProgressBar1->maximum()});
+  });
+  sampler.start(0);
+
+  RunStep();
+  sampler.stop();
+
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text, "Загрузка 3D моделей уже выполняется. Дождитесь её окончания.");
+  ASSERT_GT(samples.size(), 2u);  // the window ran during the transfer
+  for (const auto& sample : samples) {
+    EXPECT_EQ(sample.panel1, "Скачано:");
+    EXPECT_EQ(sample.panel3, " из 2,5 Мб");
+    EXPECT_EQ(sample.maximum, 2);  // 2,5 rounds to the even 2
+  }
+  EXPECT_EQ(samples.back().panel2, "2,5");
+  EXPECT_EQ(samples.back().position, 2);
+  EXPECT_NE(samples.front().panel2, "2,5");
+  const int widths[] = {60, 45, 95, 50};
+  for (int panel = 1; panel <= 4; ++panel) EXPECT_EQ(form_->StatusBar1->PanelWidth(panel), widths[panel - 1]);
+  EXPECT_EQ(Panel(1), "");
+  EXPECT_EQ(Panel(2), "");
+  EXPECT_EQ(Panel(3), "");
+  EXPECT_EQ(form_->ProgressBar1->value(), 0);
+  EXPECT_TRUE(workstation_.ReadFile(kModels + "3D.7z") == archive);
+  EXPECT_EQ(form_->State.FtpRemoteSize, 2621440.0);
+  EXPECT_EQ(form_->State.FtpReceivedBytes, 2621440.0);
+  EXPECT_EQ(form_->State.FtpClient, nullptr);
+  EXPECT_EQ(form_->State.ModelArchivePath, kModels + "3D.7z");
+  EXPECT_EQ(workstation_.ReadFile(kScript), "chcp 1251\r\ncd 7z\r\n7zG.exe x -r \"" + kModels1251 +
+                                                "3D.7z\" -o\"" + kModels1251 + "\" -y\r\n");
+  EXPECT_TRUE(form_->Timer1->isActive());
+  const auto commands = FtpCommands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "CWD autocad"), commands.end());
+}
+
+TEST_F(ModelPackageWindowTest, UnpackExtractsOverTheFolderAndTimer1CleansUpAfter7Zip) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", ModelArchive("new gripper"));
+  workstation_.WriteFile(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt", "old gripper");
+  workstation_.WriteFile(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", "half of it");
+  Target(kModels);
+  user_.answers = {MessageButton::Yes};
+
+  RunStep();
+  ASSERT_TRUE(WaitForMessage(std::chrono::seconds(30)));
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(user_.messages.size(), 2u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(user_.messages[0].text, kQuestion);
+  EXPECT_EQ(user_.messages[0].buttons, (std::vector{MessageButton::Yes, MessageButton::Cancel}));
+  EXPECT_EQ(user_.messages[1].kind, MessageKind::Confirmation);
+  EXPECT_EQ(user_.messages[1].text, kUnpacked);
+  EXPECT_EQ(user_.messages[1].buttons, std::vector{MessageButton::Yes});
+  EXPECT_EQ(workstation_.ReadFile(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"), "new gripper");
+  EXPECT_EQ(workstation_.ReadFile(kModels + kMarker).size(), kMarkerSize);
+  EXPECT_FALSE(workstation_.Exists(kModels + "3D.7z"));
+  EXPECT_FALSE(workstation_.Exists(kScript));
+  EXPECT_FALSE(form_->Timer1->isActive());
+}
+
+TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
+  workstation_.WriteFile(kScript, "script");
+  form_->Timer1->start();
+  downloads::testing::TempFolder host;
+  NamedProcess sevenZip(host.Path(), "7zG.EXE");
+  ASSERT_TRUE(fixtures::Eventually([&] {
+    for (const auto& name : services_.processes->ExecutableNames()) {
+      if (name == "7zG.EXE") return true;
+    }
+    return false;
+  }));
+
+  Tick();
+  EXPECT_TRUE(user_.messages.empty());
+  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_TRUE(workstation_.Exists(kScript));
+
+  sevenZip.End();
+  TickUntilAsked();
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text, kQuestion);
+  EXPECT_FALSE(form_->Timer1->isActive());
+  EXPECT_FALSE(workstation_.Exists(kScript));
+}
+
+TEST_F(ModelPackageWindowTest, ArchiveQuestionDeletesOnYesAndKeepsOnCancel) {
+  Target(kModels);
+  for (const auto answer : {MessageButton::Yes, MessageButton::Cancel}) {
+    SCOPED_TRACE(answer == MessageButton::Yes ? "Yes" : "Cancel");
+    user_.messages.clear();
+    workstation_.WriteFile(kScript, "script");
+    workstation_.WriteFile(kModels + "3D.7z", "archive");
+    form_->Timer1->start();
+    user_.answers = {answer};
+
+    TickUntilAsked();
+
+    ASSERT_EQ(user_.messages.size(), 1u);  // no marker file: no second message
+    EXPECT_EQ(user_.messages[0].text, kQuestion);
+    EXPECT_EQ(workstation_.Exists(kModels + "3D.7z"), answer == MessageButton::Cancel);
+    EXPECT_FALSE(workstation_.Exists(kScript));
+  }
+}
+
+TEST_F(ModelPackageWindowTest, CompletionIsReportedOnlyForTheMarkersExactSize) {
+  Target(kModels);
+  for (const std::size_t size : {kMarkerSize - 1, kMarkerSize, kMarkerSize + 1}) {
+    SCOPED_TRACE(size);
+    user_.messages.clear();
+    user_.answers = {MessageButton::Cancel};
+    workstation_.WriteFile(kModels + kMarker, Bytes(size));
+    TickUntilAsked();
+    ASSERT_EQ(user_.messages.size(), size == kMarkerSize ? 2u : 1u);
+    if (size == kMarkerSize) {
+      EXPECT_EQ(user_.messages[1].text, kUnpacked);
+      EXPECT_EQ(user_.messages[1].kind, MessageKind::Confirmation);
+    }
+  }
+}
+
+TEST_F(ModelPackageWindowTest, EmptyFolderOnlyAsksForThePathAndUncheckedDoesNothing) {
+  StartFtp();
+  Target("", false);
+  form_->State.FtpReceivedBytes = 99;
+  RunStep();
+  EXPECT_TRUE(user_.messages.empty());
+  EXPECT_EQ(form_->State.FtpReceivedBytes, 0.0);
+
+  Target("");
+  RunStep();
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Confirmation);
+  EXPECT_EQ(user_.messages[0].text, "Не задан путь для установки 3D моделей");
+  EXPECT_EQ(user_.messages[0].buttons, std::vector{MessageButton::Yes});
+  EXPECT_FALSE(workstation_.Exists(kScript));
+  EXPECT_FALSE(form_->Timer1->isActive());
+  EXPECT_TRUE(FtpCommands().empty());
+}
+
+TEST_F(ModelPackageWindowTest, SpaceAndDriveDecideWhetherAnythingStarts) {
+  StartFtp();
+  const std::string noSpace =
+      "Недостаточно места на диске для установки 3D моделей! Необходимо 4,73 Гб свободного пространства.";
+  const struct {
+    const char* freeSpace;
+    const char* folder;
+    bool spaceMessage;
+  } cases[] = {
+      {"C=99999999999;D=99999999999", "E:\\Модели\\", false},
+      {"C=99999999999;D=99999999999", "c:\\Models\\", false},  // the drive test is case-sensitive
+      {"C=1000;D=99999999999", "C:\\Models\\", true},
+      {"C=99999999999;D=-1", "D:\\Models\\", true},
+      {"C=5079115718;D=99999999999", "C:\\Models\\", false},  // exactly enough is not more
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.freeSpace) + " " + c.folder);
+    user_.messages.clear();
+    services_.environment->Set("TORV_FREE_SPACE", c.freeSpace);
+    workstation_.MakeFolder(c.folder[0] == 'E' ? "C:\\unused" : c.folder);
+    Target(c.folder);
+
+    RunStep();
+
+    if (c.spaceMessage) {
+      ASSERT_EQ(user_.messages.size(), 1u);
+      EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+      EXPECT_EQ(user_.messages[0].text, noSpace);
+      EXPECT_EQ(user_.messages[0].buttons, std::vector{MessageButton::Ok});
+    } else {
+      EXPECT_TRUE(user_.messages.empty());
+    }
+    EXPECT_FALSE(workstation_.Exists(kScript));
+    EXPECT_FALSE(form_->Timer1->isActive());
+    EXPECT_TRUE(FtpCommands().empty());
+  }
+}
+
+TEST_F(ModelPackageWindowTest, WithoutServerTheUnpackStillRunsOnTheArchiveInTheFolder) {
+  workstation_.WriteFile(kModels + "3D.7z", ModelArchive("from the earlier download"));
+  Target(kModels);
+
+  RunStep();
+
+  EXPECT_TRUE(user_.messages.empty());
+  EXPECT_EQ(workstation_.ReadFile(kScript), "chcp 1251\r\ncd 7z\r\n7zG.exe x -r \"" + kModels1251 +
+                                                "3D.7z\" -o\"" + kModels1251 + "\" -y\r\n");
+  EXPECT_TRUE(form_->Timer1->isActive());
+  EXPECT_EQ(form_->ProgressBar1->value(), 0);
+  EXPECT_EQ(Panel(1), "");
+  EXPECT_EQ(form_->State.FtpClient, nullptr);
+  EXPECT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"); },
+                                   std::chrono::seconds(20)));
+  EXPECT_TRUE(WaitForMessage(std::chrono::seconds(30)));
+  EXPECT_EQ(user_.messages[0].text, kQuestion);
+}
+
+TEST_F(ModelPackageWindowTest, MissingTargetFolderEndsTheCommandWithTheFileError) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", Bytes(2621440));
+  const std::string missing = "D:\\Нет такой папки\\";
+  Target(missing);
+
+  RunStep();
+
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_NE(user_.messages[0].text.find(missing + "3D.7z"), std::string::npos);
+  EXPECT_EQ(Panel(1), "Скачано:");
+  EXPECT_EQ(Panel(3), " из 2,5 Мб");
+  EXPECT_FALSE(workstation_.Exists(kScript));
+  EXPECT_FALSE(form_->Timer1->isActive());
+  EXPECT_EQ(form_->State.FtpClient, nullptr);  // released, its connections closed
+}
+
+TEST_F(ModelPackageWindowTest, FolderTextsThatWouldChangeTheScriptAreRefusedBeforeAnything) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", "archive");
+  const std::string lead =
+      "Путь для распаковки 3D моделей не может содержать кавычки, знак %, перевод строки и символы вне "
+      "кодировки Windows-1251: \r\n\r\n";
+  for (const std::string folder :
+       {"D:\\a\" & del /q C:\\b\\", "D:\\100%PATH%\\", "D:\\a\r\nstart calc\\", "D:\\模型\\"}) {
+    SCOPED_TRACE(folder);
+    user_.messages.clear();
+    Target(folder);
+    ASSERT_EQ(form_->Edit4->text().toStdString(), folder);
+
+    RunStep();
+
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(user_.messages[0].text, lead + folder);
+    EXPECT_FALSE(workstation_.Exists(kScript));
+    EXPECT_FALSE(form_->Timer1->isActive());
+    EXPECT_TRUE(FtpCommands().empty());
+  }
+}
+
+TEST_F(ModelPackageWindowTest, FolderChosenWithBCButton10GetsItsBackslash) {
+  user_.folderAnswers = {std::string("D:\\Lib"), std::nullopt};
+  form_->BCButton10->click();
+  EXPECT_EQ(form_->Edit4->text().toStdString(), "D:\\Lib\\");
+  form_->BCButton10->click();
+  EXPECT_EQ(form_->Edit4->text().toStdString(), "D:\\Lib\\");
+  EXPECT_EQ(user_.folderRequests.size(), 2u);
+}
+
+}  // namespace
+}  // namespace torv::app

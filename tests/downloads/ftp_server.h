@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/downloads/host_command.h"
+
+namespace torv::downloads::testing {
+
+// The port of the download server's FTP service. Every test that listens on
+// it holds the CTest resource lock "ftp_port_2121".
+inline constexpr int kFtpPort = 2121;
+
+// An anonymous read-only FTP server (Debian's pyftpdlib) on 127.0.0.1,
+// serving a folder of its own; started with the object, ended by its PID.
+class FtpServer {
+ public:
+  explicit FtpServer(int port = kFtpPort);
+  ~FtpServer();
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
+
+  int Port() const { return port_; }
+  const std::filesystem::path& Root() const { return root_; }
+  // Writes a file that the server offers at 'path' ("autocad/3D.7z").
+  void Publish(const std::string& path, const std::string& bytes) const;
+  // The command lines received so far ("USER anonymous", "TYPE I", ...).
+  std::vector<std::string> Commands() const;
+
+ private:
+  TempFolder folder_;
+  std::filesystem::path root_;
+  int port_ = 0;
+  pid_t pid_ = 0;
+};
+
+}  // namespace torv::downloads::testing

@@ -1,0 +1,30 @@
+# The download server's FTP service for the tests: anonymous, read-only, on
+# 127.0.0.1. Every command line it receives is appended to the log file.
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+root, port, log = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+# Quiet unless something goes wrong; a logger with a handler is left as it is.
+quiet = logging.getLogger("pyftpdlib")
+quiet.addHandler(logging.StreamHandler())
+quiet.setLevel(logging.WARNING)
+
+authorizer = DummyAuthorizer()
+authorizer.add_anonymous(root)
+
+
+class Handler(FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        with open(log, "a", encoding="utf-8") as out:
+            out.write(line + "\n")
+        super().pre_process_command(line, cmd, arg)
+
+
+Handler.authorizer = authorizer
+Handler.banner = "torv test ftp"
+server = FTPServer(("127.0.0.1", port), Handler)
+server.serve_forever()
