@@ -120,6 +120,20 @@ TEST_F(CatalogCommandsWindowTest, DamagedProductDataIsReportedAndNothingIsRemove
   EXPECT_TRUE(workstation_.Exists(kSupport + "ТОРВ.pnl"));
 }
 
+// The 3D step is the installation's last step before its closing message.
+TEST_F(CatalogCommandsWindowTest, TheModelStepRunsBeforeTheClosingMessage) {
+  user_.messages.clear();
+  Choose({"Клеммы"});
+  form_->CheckBox1->setChecked(true);
+  form_->Edit4->clear();
+
+  form_->BCButton2->click();
+
+  EXPECT_EQ(Texts(), (Lines{"Не задан путь для установки 3D моделей", "Установка базы успешно завершена"}));
+  EXPECT_EQ(user_.messages.at(0).kind, MessageKind::Confirmation);
+  EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+}
+
 class ClosedCatalogWindowTest : public CatalogCommandsWindowTest {
  protected:
   ClosedCatalogWindowTest() { withCatalog_ = false; }
