@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/downloads/host_command.h"
+#include "tests/downloads/server_process.h"
 
 namespace torv::downloads::testing {
 
@@ -19,9 +19,6 @@ inline constexpr int kFtpPort = 2121;
 class FtpServer {
  public:
   explicit FtpServer(int port = kFtpPort);
-  ~FtpServer();
-  FtpServer(const FtpServer&) = delete;
-  FtpServer& operator=(const FtpServer&) = delete;
 
   int Port() const { return port_; }
   const std::filesystem::path& Root() const { return root_; }
@@ -34,7 +31,7 @@ class FtpServer {
   TempFolder folder_;
   std::filesystem::path root_;
   int port_ = 0;
-  pid_t pid_ = 0;
+  std::optional<ServerProcess> process_;  // ended before its folder goes
 };
 
 }  // namespace torv::downloads::testing

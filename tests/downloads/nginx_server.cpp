@@ -1,11 +1,5 @@
 #include "tests/downloads/nginx_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,21 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace torv::downloads::testing {
 namespace {
-
-bool Accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return connected;
-}
 
 std::string Config(const std::filesystem::path& folder, const std::filesystem::path& root,
                    const CertificateFiles& certificate, int port) {
@@ -60,31 +41,9 @@ NginxServer::NginxServer(const TestCa& ca, std::filesystem::path root) : root_(s
   port_ = FreePort();
   const auto config = folder_.Path() / "nginx.conf";
   WriteHostFile(config, Config(folder_.Path(), root_, certificate, port_));
-  const std::vector<std::string> argv = {"nginx",
-                                         "-p",
-                                         folder_.Path().string(),
-                                         "-c",
-                                         config.string(),
-                                         "-e",
-                                         (folder_.Path() / "error.log").string()};
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  if (::posix_spawnp(&pid_, "nginx", nullptr, nullptr, args.data(), environ) != 0)
-    throw std::runtime_error("cannot start nginx");
-  for (int attempt = 0; attempt < 500 && !Accepts(port_); ++attempt) {
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = 0;
-      throw std::runtime_error("nginx ended: " + ReadHostFile(folder_.Path() / "error.log"));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-NginxServer::~NginxServer() {
-  if (pid_ == 0) return;
-  ::kill(pid_, SIGTERM);  // the master stops its workers and ends
-  ::waitpid(pid_, nullptr, 0);
+  process_.emplace(std::vector<std::string>{"nginx", "-p", folder_.Path().string(), "-c", config.string(), "-e",
+                                            (folder_.Path() / "error.log").string()},
+                   port_, [this] { return ReadHostFile(folder_.Path() / "error.log"); });
 }
 
 std::vector<LoggedRequest> NginxServer::Requests(std::size_t atLeast) const {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/downloads/host_command.h"
+#include "tests/downloads/server_process.h"
 #include "tests/downloads/test_ca.h"
 
 namespace torv::downloads::testing {
@@ -26,9 +26,6 @@ struct LoggedRequest {
 class NginxServer {
  public:
   NginxServer(const TestCa& ca, std::filesystem::path root);
-  ~NginxServer();
-  NginxServer(const NginxServer&) = delete;
-  NginxServer& operator=(const NginxServer&) = delete;
 
   int Port() const { return port_; }
   // "localhost:<port>", the download server setting that reaches it.
@@ -42,7 +39,7 @@ class NginxServer {
   TempFolder folder_;
   std::filesystem::path root_;
   int port_ = 0;
-  pid_t pid_ = 0;
+  std::optional<ServerProcess> process_;  // ended before its folder goes
 };
 
 }  // namespace torv::downloads::testing
