@@ -5,12 +5,29 @@
 
 namespace torv::platform::curl {
 
-CurlHandle::CurlHandle() {
-  // Once per process, before the first handle; libcurl never needs it undone.
+namespace {
+
+// Once per process, before the first handle; libcurl never needs it undone.
+void InitializeOnce() {
   static std::once_flag initialized;
   std::call_once(initialized, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlHandle::CurlHandle() {
+  InitializeOnce();
   handle_ = curl_easy_init();
   if (handle_ == nullptr) throw std::bad_alloc();
+}
+
+CurlShare::CurlShare() {
+  InitializeOnce();
+  share_ = curl_share_init();
+  if (share_ == nullptr || curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK) {
+    curl_share_cleanup(share_);
+    throw std::bad_alloc();
+  }
 }
 
 void CurlHeaderList::Append(const char* line) {

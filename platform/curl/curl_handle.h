@@ -18,6 +18,22 @@ class CurlHandle {
   CURL* handle_;
 };
 
+// Owns a share handle that keeps connections between easy handles: a request
+// after the first goes out on the connection the one before it left open
+// (keep-alive), without a new TLS handshake. Used on one thread only.
+class CurlShare {
+ public:
+  CurlShare();
+  ~CurlShare() { curl_share_cleanup(share_); }
+  CurlShare(const CurlShare&) = delete;
+  CurlShare& operator=(const CurlShare&) = delete;
+
+  CURLSH* get() const { return share_; }
+
+ private:
+  CURLSH* share_;
+};
+
 // Owns a list of header lines.
 class CurlHeaderList {
  public:

@@ -88,7 +88,8 @@ HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (trust_->Loaded()) {
+  curl_easy_setopt(curl, CURLOPT_SHARE, commons_->connections.get());
+  if (commons_->trust.Loaded()) {
     curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
   } else {
@@ -100,7 +101,7 @@ HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers
   curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
 #endif
   curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, trust_.get());
+  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &commons_->trust);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);

@@ -12,9 +12,9 @@ namespace {
 class CurlNetwork : public Network {
  public:
   std::unique_ptr<HttpClient> NewHttpClient(const HttpSettings& settings) override {
-    auto& trust = trust_[settings.extraCaPem];
-    if (!trust) trust = std::make_shared<curl::TrustStore>(settings.extraCaPem);
-    return std::make_unique<curl::CurlHttpClient>(settings, trust);
+    auto& commons = commons_[settings.extraCaPem];
+    if (!commons) commons = std::make_shared<curl::ClientCommons>(settings.extraCaPem);
+    return std::make_unique<curl::CurlHttpClient>(settings, commons);
   }
   std::unique_ptr<FtpClient> NewFtpClient(const std::string& host, const std::string& port,
                                           const FtpSettings& settings) override {
@@ -22,9 +22,9 @@ class CurlNetwork : public Network {
   }
 
  private:
-  // One store per set of extra authorities, so that clients never trust
-  // what another client's settings added.
-  std::map<std::string, std::shared_ptr<curl::TrustStore>> trust_;
+  // One store and one set of connections per set of extra authorities, so
+  // that clients never trust what another client's settings added.
+  std::map<std::string, std::shared_ptr<curl::ClientCommons>> commons_;
 };
 
 }  // namespace

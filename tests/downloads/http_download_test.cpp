@@ -74,6 +74,9 @@ TEST_F(HttpDownloadTest, LargeFileArrivesWholeThroughThreeExactRanges) {
     EXPECT_EQ(request.userAgent,
               "Mozilla/5.0 (Windows; U; Windows NT 5.1; ru; rv:1.9.2.4) Gecko/20100611 Firefox/3.6.4");
     EXPECT_EQ(request.connection, "keep-alive");
+    // Each piece's fresh client goes out on the connection that the piece
+    // before it kept alive: one TLS handshake for all the pieces.
+    EXPECT_EQ(request.connectionNumber, requests[before + 1].connectionNumber);
   }
 }
 

@@ -20,7 +20,7 @@ std::string Config(const std::filesystem::path& folder, const std::filesystem::p
          << "events { worker_connections 64; }\n"
          << "http {\n"
          << "  log_format requests '$request_method $uri \"$http_range\" $status \"$http_user_agent\" "
-            "\"$http_connection\"';\n"
+            "\"$http_connection\" $connection';\n"
          << "  access_log " << dir << "/access.log requests;\n"
          << "  client_body_temp_path " << dir << "/body;\n"
          << "  server_tokens off;\n  etag off;\n  types {}\n  default_type application/octet-stream;\n"
@@ -68,6 +68,7 @@ std::vector<LoggedRequest> NginxServer::Requests(std::size_t atLeast) const {
       fields >> request.status;
       request.userAgent = quoted();
       request.connection = quoted();
+      fields >> request.connectionNumber;
       requests.push_back(request);
     }
     if (requests.size() >= atLeast) break;

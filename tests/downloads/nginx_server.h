@@ -19,6 +19,7 @@ struct LoggedRequest {
   int status = 0;
   std::string userAgent;
   std::string connection;  // the Connection header
+  long connectionNumber = 0;  // nginx's serial number of the connection
 };
 
 // nginx serving a folder over HTTPS on 127.0.0.1, as "localhost" with a
