@@ -113,6 +113,9 @@ class FtpClient {
 class Network {
  public:
   virtual ~Network() = default;
+  // Connections kept alive by a released client may serve the network's
+  // later clients with the same extra authorities, so that fresh clients do
+  // not pay a TLS handshake each.
   virtual std::unique_ptr<HttpClient> NewHttpClient(const HttpSettings& settings) = 0;
   // A client of the FTP service at 'host' (a name, an IPv4 address or an
   // IPv6 address in brackets) and 'port'; nothing is sent before Login.
