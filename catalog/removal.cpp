@@ -53,16 +53,6 @@ void RemoveModelFolders(const CatalogCommand& command, const std::vector<std::st
   }
 }
 
-void RemoveMenuEntriesFromMenuFiles(const CatalogCommand& command) {
-  const CatalogTarget& target = command.target;
-  RemoveMenuEntries(command.files, target.menuFilePath);
-  const std::string iec60617 = target.supportDir + "ACE_IEC-60617_MENU.DAT";
-  if (target.menuFilePath == target.supportDir + "ACE_IEC_MENU.DAT" && command.files.FileExists(iec60617)) {
-    target.menuFilePath = iec60617;
-    RemoveMenuEntries(command.files, target.menuFilePath);
-  }
-}
-
 void RemoveFootprintTable(const CatalogCommand& command) {
   ConnectionSet& footprint = command.sets.footprint;
   ConnectDatabase(footprint, FootprintPathOf(command.view.Edit2Text()));
@@ -97,7 +87,7 @@ void RemoveCatalog(const CatalogCommand& command) {
   if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
   DeleteMarkedFiles(command.files, target.imagesDir);
   DeleteMarkedFiles(command.files, target.libsDir);
-  RemoveMenuEntriesFromMenuFiles(command);
+  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir);
   RemoveFootprintTable(command);
   RemovePanelFile(command.files, target.supportDir);
   RemovePanelFolders(command.files, target.libsDir);

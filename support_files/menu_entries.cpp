@@ -47,14 +47,34 @@ void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFileP
   files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(SplitLines(text)));
 }
 
+namespace {
+
+// Patches the menu file in use and, when it is the Support folder's
+// "ACE_IEC_MENU.DAT" and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one
+// too; returns the path the command goes on with.
+template <typename Patch>
+std::string PatchMenuFiles(const platform::FileSystem& files, const std::string& menuFilePath,
+                           const std::string& supportDir, Patch patch) {
+  patch(menuFilePath);
+  const std::string iec60617 = supportDir + "ACE_IEC-60617_MENU.DAT";
+  if (menuFilePath != supportDir + "ACE_IEC_MENU.DAT" || !files.FileExists(iec60617)) return menuFilePath;
+  patch(iec60617);
+  return iec60617;
+}
+
+}  // namespace
+
 std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines) {
-  AddMenuEntries(files, menuFilePath, pageLines);
-  const std::string iec60617 = supportDir + "ACE_IEC-60617_MENU.DAT";
-  if (menuFilePath != supportDir + "ACE_IEC_MENU.DAT" || !files.FileExists(iec60617)) return menuFilePath;
-  AddMenuEntries(files, iec60617, pageLines);
-  return iec60617;
+  return PatchMenuFiles(files, menuFilePath, supportDir,
+                        [&](const std::string& path) { AddMenuEntries(files, path, pageLines); });
+}
+
+std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
+                                           const std::string& supportDir) {
+  return PatchMenuFiles(files, menuFilePath, supportDir,
+                        [&](const std::string& path) { RemoveMenuEntries(files, path); });
 }
 
 }  // namespace torv

@@ -28,11 +28,13 @@ void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath
 // on; the rest is written back with CR LF line breaks. Throws as AddMenuEntries.
 void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath);
 
-// Patches the menu file in use and, when it is the Support folder's
+// Patch the menu file in use and, when it is the Support folder's
 // "ACE_IEC_MENU.DAT" and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one
-// too. Returns the menu file path the installation goes on with.
+// too. Return the menu file path the installation or removal goes on with.
 std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines);
+std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
+                                           const std::string& supportDir);
 
 }  // namespace torv
