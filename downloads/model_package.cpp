@@ -198,8 +198,7 @@ void Timer1Timer(const ModelPackageContext& context, ModelPackageView& view) {
     return;
   }
   const std::string marker = view.Edit4Text() + kMarkerFolder + product.modelMarkerFile;
-  if (!context.files.FileExists(marker)) return;
-  if (static_cast<std::int64_t>(context.files.ReadFile(marker).size()) == product.modelMarkerSize) {
+  if (context.files.FileSize(marker) == product.modelMarkerSize) {
     context.dialogs.Show({MessageKind::Confirmation, kUnpacked, {MessageButton::Yes}});
   }
 }

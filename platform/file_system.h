@@ -65,6 +65,8 @@ class FileSystem {
   virtual void RemoveTree(const std::string& path) = 0;
   // Last modification time in nanoseconds since 1970-01-01 UTC.
   virtual std::int64_t ModificationTime(const std::string& path) const = 0;
+  // Size in bytes of a file; nullopt when there is no file at 'path'.
+  virtual std::optional<std::int64_t> FileSize(const std::string& path) const = 0;
 };
 
 }  // namespace torv::platform

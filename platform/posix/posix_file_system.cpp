@@ -348,4 +348,10 @@ std::int64_t PosixFileSystem::ModificationTime(const std::string& path) const {
   return static_cast<std::int64_t>(info->st_mtim.tv_sec) * 1'000'000'000 + info->st_mtim.tv_nsec;
 }
 
+std::optional<std::int64_t> PosixFileSystem::FileSize(const std::string& path) const {
+  const auto info = Stat(Resolve(path).native);
+  if (!info || S_ISDIR(info->st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(info->st_size);
+}
+
 }  // namespace torv::platform::posix

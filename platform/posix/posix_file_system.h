@@ -39,6 +39,7 @@ class PosixFileSystem : public FileSystem {
   void RemoveDirectory(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   std::int64_t ModificationTime(const std::string& path) const override;
+  std::optional<std::int64_t> FileSize(const std::string& path) const override;
 
  private:
   struct Target {

@@ -232,4 +232,13 @@ std::int64_t WindowsFileSystem::ModificationTime(const std::string& path) const 
   return (fileTime - kUnixEpochInFileTime) * 100;
 }
 
+std::optional<std::int64_t> WindowsFileSystem::FileSize(const std::string& path) const {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(ToWide(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 }  // namespace torv::platform::windows

@@ -28,6 +28,7 @@ class WindowsFileSystem : public FileSystem {
   void RemoveDirectory(const std::string& path) override;
   void RemoveTree(const std::string& path) override;
   std::int64_t ModificationTime(const std::string& path) const override;
+  std::optional<std::int64_t> FileSize(const std::string& path) const override;
 };
 
 }  // namespace torv::platform::windows

@@ -202,10 +202,14 @@ TEST_F(PosixFileSystemTest, MissingFilesAndDrivesFailWithTheirPath) {
             "Не удалось получить время изменения файла: E:\\x.txt (Системе не удается найти указанный путь)");
 }
 
-TEST_F(PosixFileSystemTest, AppendCreatesThenAppends) {
+TEST_F(PosixFileSystemTest, AppendCreatesThenAppendsAndTheSizeCountsBoth) {
   files_.AppendFile("log.txt", "one\r\n");
   files_.AppendFile("LOG.txt", "two\r\n");
   EXPECT_EQ(TempDrives::Read(drives_ / "C/inst/log.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(files_.FileSize("C:\\INST\\Log.txt"), 10);
+  EXPECT_EQ(files_.FileSize("C:\\inst"), std::nullopt);
+  EXPECT_EQ(files_.FileSize("C:\\inst\\none.txt"), std::nullopt);
+  EXPECT_EQ(files_.FileSize("E:\\x.txt"), std::nullopt);
 }
 
 TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesTheOldFile) {

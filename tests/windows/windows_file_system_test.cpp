@@ -30,6 +30,9 @@ TEST_F(WindowsFileSystemTest, CyrillicAndBlankPathsOnC) {
   files.WriteFileAtomic(file, "данные");
   files.AppendFile(temp / "папка с пробелом\\ФАЙЛ ДАННЫХ.TXT", "+ещё");
   EXPECT_EQ(files.ReadFile(file), "данные+ещё");
+  EXPECT_EQ(files.FileSize(file), 19);  // UTF-8 bytes
+  EXPECT_EQ(files.FileSize(folder), std::nullopt);
+  EXPECT_EQ(files.FileSize(temp / "нет.txt"), std::nullopt);
   EXPECT_TRUE(files.FileExists(temp / "ПАПКА С ПРОБЕЛОМ\\файл данных.txt"));
   EXPECT_FALSE(files.DirectoryExists(file));
   EXPECT_FALSE(files.FileExists(temp / "Папка с пробелом"));
