@@ -1,16 +1,8 @@
 #include "catalog/catalog_command_steps.h"
 
-#include <algorithm>
-
 #include "catalog/product_group_table.h"
-#include "platform/case_folding.h"
 
 namespace torv::catalog {
-
-bool ListsTable(const std::vector<std::string>& tables, std::string_view name) {
-  return std::any_of(tables.begin(), tables.end(),
-                     [&](const std::string& table) { return platform::EqualsIgnoreCase(table, name); });
-}
 
 void ApplyMenuFileDefault(const CatalogCommand& command) {
   const CatalogTarget& target = command.target;

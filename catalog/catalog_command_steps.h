@@ -40,9 +40,6 @@ struct CatalogCommand {
   CatalogTarget target;
 };
 
-// Whether a table list holds a name, letter case ignored.
-bool ListsTable(const std::vector<std::string>& tables, std::string_view name);
-
 // The default menu file: the Support folder's "ACE_IEC_MENU.DAT" when neither
 // a project template (Edit1) nor a menu file is set.
 void ApplyMenuFileDefault(const CatalogCommand& command);

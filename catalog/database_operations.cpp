@@ -1,9 +1,17 @@
 #include "catalog/database_operations.h"
 
+#include <algorithm>
+
+#include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/odbc/odbc_error.h"
 
 namespace torv::catalog {
+
+bool ListsTable(const std::vector<std::string>& tables, std::string_view name) {
+  return std::any_of(tables.begin(), tables.end(),
+                     [&](const std::string& table) { return platform::EqualsIgnoreCase(table, name); });
+}
 
 void ConnectDatabase(ConnectionSet& set, const std::string& path) { set.Connect(path); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/connection_set.h"
@@ -28,6 +29,8 @@ bool ConnectFootprintDatabase(ConnectionSet& footprint, const std::string& catal
 
 // The user tables of an open set, in the driver's order.
 std::vector<std::string> ListTables(ConnectionSet& set);
+// Whether a table list holds a name, letter case ignored.
+bool ListsTable(const std::vector<std::string>& tables, std::string_view name);
 
 // Runs one statement that returns no rows. Only the execution is guarded: a
 // failure shows errorPrefix + the driver's text and the work goes on; the

@@ -1,12 +1,10 @@
 #include "catalog/footprint_generation.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "catalog/database_operations.h"
 #include "catalog/series/footprint_matching.h"
 #include "catalog/series/series_table_loader.h"
-#include "platform/case_folding.h"
 
 namespace torv::catalog {
 namespace {
@@ -16,11 +14,6 @@ namespace {
 bool IsExcludedTable(const std::string& table) {
   return table == "_PINLIST_" + std::string(kFootprintTable) || table == "_FAMILY_DESCRIPTION" ||
          table == "_PINLIST";
-}
-
-bool ListsTable(const std::vector<std::string>& tables, std::string_view name) {
-  return std::any_of(tables.begin(), tables.end(),
-                     [&](const std::string& table) { return platform::EqualsIgnoreCase(table, name); });
 }
 
 // Evaluates every row of one source table, inserting and committing each
