@@ -32,11 +32,7 @@ void ReplacePinListTable(const CatalogCommand& command) {
   } catch (const platform::PlatformError&) {
     catalog.Execute("drop table [_PINLIST_" + kMaker + "]", {});
     catalog.Commit();
-    try {
-      catalog.Execute(PinListCreateStatement(), {});
-    } catch (const platform::PlatformError& error) {
-      command.dialogs.Error(" Ошибка создания таблицы PINLIST: " + std::string(error.what()));
-    }
+    RunStatement(catalog, PinListCreateStatement(), {}, " Ошибка создания таблицы PINLIST: ", command.dialogs);
   }
   catalog.Commit();
 }
@@ -68,11 +64,10 @@ void MakeImageFolders(const CatalogCommand& command) {
     const std::string folder = target.userProfileDir + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical " +
                                target.acadVersion + "\\" + target.acadRelease + "\\" + language +
                                "\\Support\\Images";
-    try {
+    // The copies report nothing either; a missing folder just takes no files.
+    platform::IgnoringFailure([&] {
       if (!command.files.DirectoryExists(folder)) command.files.CreateDirectories(folder);
-    } catch (const platform::PlatformError&) {
-      // The copies report nothing either; a missing folder just takes no files.
-    }
+    });
   }
 }
 

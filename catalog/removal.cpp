@@ -12,15 +12,6 @@ namespace {
 
 const std::string kMaker(kMakerName);
 
-// A file or folder that cannot be deleted stays where it is, unreported.
-template <typename Deletion>
-void DeleteQuietly(Deletion deletion) {
-  try {
-    deletion();
-  } catch (const platform::PlatformError&) {
-  }
-}
-
 void RemoveCatalogRows(const CatalogCommand& command) {
   ConnectionSet& catalog = command.sets.catalog;
   const std::vector<std::string> tables = ListTables(catalog);
@@ -45,11 +36,12 @@ void RemoveModelFolders(const CatalogCommand& command, const std::vector<std::st
     if (code == "PNEU-VAC") {
       for (const std::string& file : extraModelFiles) {
         const std::string path = modelFolder + "PNEU-VAC\\" + file;
-        if (files.FileExists(path)) DeleteQuietly([&] { files.DeleteFile(path); });
+        // What cannot be deleted stays where it is, unreported.
+        if (files.FileExists(path)) platform::IgnoringFailure([&] { files.DeleteFile(path); });
       }
     }
     const std::string folder = modelFolder + std::string(code) + "\\" + kMaker;
-    if (files.DirectoryExists(folder)) DeleteQuietly([&] { files.RemoveTree(folder); });
+    if (files.DirectoryExists(folder)) platform::IgnoringFailure([&] { files.RemoveTree(folder); });
   }
 }
 

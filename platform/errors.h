@@ -18,4 +18,15 @@ class EncodingError : public PlatformError {
   using PlatformError::PlatformError;
 };
 
+// Runs 'action' for a step whose failures the product leaves unreported (a
+// file that is not copied or not deleted stays as it is): a PlatformError it
+// throws is dropped, anything else goes on.
+template <typename Action>
+void IgnoringFailure(Action action) {
+  try {
+    action();
+  } catch (const PlatformError&) {
+  }
+}
+
 }  // namespace torv::platform

@@ -15,11 +15,8 @@ void CopyFiles(platform::FileSystem& files, const std::string& source, const std
                AfterEach afterEach) {
   for (const auto& entry : files.List(source)) {
     if (entry.IsDirectory()) continue;
-    try {
-      files.CopyFile(source + entry.name, destination + entry.name);
-    } catch (const platform::PlatformError&) {
-      // a file that cannot be read or written is skipped silently
-    }
+    // A file that cannot be read or written is skipped silently.
+    platform::IgnoringFailure([&] { files.CopyFile(source + entry.name, destination + entry.name); });
     afterEach();
   }
 }
@@ -65,11 +62,7 @@ void DeleteMarkedFiles(platform::FileSystem& files, const std::string& folder) {
   if (!IsTargetFolder(folder)) return;
   for (const auto& entry : files.List(folder)) {
     if (entry.IsDirectory() || !IsMarked(entry.name)) continue;
-    try {
-      files.DeleteFile(folder + entry.name);
-    } catch (const platform::PlatformError&) {
-      // the file stays, without a message
-    }
+    platform::IgnoringFailure([&] { files.DeleteFile(folder + entry.name); });
   }
 }
 

@@ -19,22 +19,16 @@ std::optional<std::string> LibrariesRoot(std::string_view libsDir) {
 
 void CopyPanelFile(platform::FileSystem& files, const std::string& supportDir) {
   if (!IsTargetFolder(supportDir)) return;
-  try {
+  platform::IgnoringFailure([&] {
     files.CopyFile("data\\" + std::string(kPanelFileName), supportDir + std::string(kPanelFileName));
-  } catch (const platform::PlatformError&) {
-    // skipped silently, as every file copy of the installation
-  }
+  });
 }
 
 void RemovePanelFile(platform::FileSystem& files, const std::string& supportDir) {
   if (!IsTargetFolder(supportDir)) return;
   const std::string path = supportDir + std::string(kPanelFileName);
   if (!files.FileExists(path)) return;
-  try {
-    files.DeleteFile(path);
-  } catch (const platform::PlatformError&) {
-    // the removal goes on without a message
-  }
+  platform::IgnoringFailure([&] { files.DeleteFile(path); });
 }
 
 void CopyPanelFolders(platform::FileSystem& files, const std::string& libsDir) {
@@ -42,11 +36,8 @@ void CopyPanelFolders(platform::FileSystem& files, const std::string& libsDir) {
   if (!root) return;
   const std::string panel = *root + std::string(kMakerPanelFolder) + "\\";
   for (const auto category : kPanelCategories) {
-    try {
-      files.CreateDirectories(panel + std::string(category));
-    } catch (const platform::PlatformError&) {
-      // the folder stays missing and the copy into it copies nothing
-    }
+    // A folder that cannot be made stays missing; the copy into it copies nothing.
+    platform::IgnoringFailure([&] { files.CreateDirectories(panel + std::string(category)); });
   }
   for (const auto category : kPanelCategories) {
     const std::string name(category);
@@ -57,11 +48,8 @@ void CopyPanelFolders(platform::FileSystem& files, const std::string& libsDir) {
 void RemovePanelFolders(platform::FileSystem& files, const std::string& libsDir) {
   const auto root = LibrariesRoot(libsDir);
   if (!root || !files.DirectoryExists(*root + "panel")) return;
-  try {
-    files.RemoveTree(*root + std::string(kMakerPanelFolder));
-  } catch (const platform::PlatformError&) {
-    // what could not be deleted stays, and so does the folder holding it
-  }
+  // What could not be deleted stays, and so does the folder holding it.
+  platform::IgnoringFailure([&] { files.RemoveTree(*root + std::string(kMakerPanelFolder)); });
 }
 
 }  // namespace torv
