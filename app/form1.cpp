@@ -381,11 +381,7 @@ void TForm1::DropOn(TListBox* target, QObject* source, const QPoint& point) {
 // the same file.
 void TForm1::CreateDatabases() {
   settings::InstallerSettings configured;
-  try {
-    configured = settings::ReadInstallerSettings(
-        settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"));
-  } catch (const platform::PlatformError&) {
-  }
+  platform::IgnoringFailure([&] { configured = ConfiguredSettings(); });
   const auto environment = std::make_shared<platform::odbc::Environment>();
   const std::string driver =
       catalog::ChooseDriver(configured.driver.empty() ? services_.defaultDatabaseDriver : configured.driver,
@@ -445,10 +441,13 @@ void TForm1::MenuItem3Click() {
 }
 
 void TForm1::BCButton1Click() {
-  downloads::OpenManualUpdate(
-      *services_.shell,
-      settings::ReadInstallerSettings(settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
-          .server);
+  downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server);
+}
+
+// Read at each use, so that an administrator's change applies without a restart.
+settings::InstallerSettings TForm1::ConfiguredSettings() const {
+  return settings::ReadInstallerSettings(
+      settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"));
 }
 
 void TForm1::BCButton2Click() { RunCatalogCommand(catalog::InstallCatalog); }

@@ -21,6 +21,7 @@
 #include "catalog/catalog_command_steps.h"
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
+#include "settings/installer_settings.h"
 #include "downloads/model_package.h"
 #include "environment/target_controls.h"
 #include "support_files/progress_view.h"
@@ -159,6 +160,8 @@ class TForm1 : public QMainWindow,
   void DropOn(TListBox* target, QObject* source, const QPoint& point);
   std::vector<std::string> NewsProductLines() const;
   void CreateDatabases();
+  // The installer's own settings of config.ini beside the executable.
+  settings::InstallerSettings ConfiguredSettings() const;
 
   // The controls as discovery and target selection see them.
   std::string Edit2Text() const override;

@@ -1,8 +1,6 @@
 // The 3D model package: the last step of the installation, Timer1 watching
 // the unpack, and the unpack folder's "..." button.
 #include "app/form1.h"
-#include "settings/ini_file.h"
-#include "settings/installer_settings.h"
 
 namespace torv::app {
 
@@ -19,11 +17,7 @@ downloads::ModelPackageContext TForm1::ModelPackageServices(std::string download
 }
 
 void TForm1::RunModelPackageStep() {
-  const std::string server =
-      settings::ReadInstallerSettings(
-          settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"))
-          .server;
-  downloads::RunModelPackage(State, ModelPackageServices(server), *this);
+  downloads::RunModelPackage(State, ModelPackageServices(ConfiguredSettings().server), *this);
 }
 
 void TForm1::Timer1Timer() { downloads::Timer1Timer(ModelPackageServices(), *this); }
