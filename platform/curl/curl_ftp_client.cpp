@@ -1,6 +1,5 @@
 #include "platform/curl/curl_ftp_client.h"
 
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -33,11 +32,6 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* contex
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-long Seconds(std::chrono::milliseconds duration) {
-  // libcurl counts these limits in whole seconds; never round one down to none.
-  return static_cast<long>(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
-}
-
 }  // namespace
 
 CurlFtpClient::CurlFtpClient(std::string host, std::string port, FtpSettings settings)
@@ -65,10 +59,10 @@ void CurlFtpClient::Prepare(const std::string& url, bool noBody) {
   curl_easy_setopt(curl, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.stallTimeout));
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(settings_.stallTimeout));
   curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(settings_.stallTimeout));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.stallTimeout));
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
   curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
@@ -108,7 +102,6 @@ bool CurlFtpClient::ChangeToParentDirectory() {
 
 std::int64_t CurlFtpClient::FileSize(const std::string& name) {
   if (!loggedIn_ || name.empty()) return -1;
-  curl_easy_setopt(handle_.get(), CURLOPT_FILETIME, 0L);
   if (!Query(directories_, name)) return -1;
   curl_off_t size = -1;
   if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;

@@ -1,5 +1,7 @@
 #include "platform/curl/curl_handle.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -28,6 +30,10 @@ CurlShare::CurlShare() {
     curl_share_cleanup(share_);
     throw std::bad_alloc();
   }
+}
+
+long WholeSeconds(std::chrono::milliseconds duration) {
+  return static_cast<long>(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
 }
 
 void CurlHeaderList::Append(const char* line) {

@@ -2,7 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+
 namespace torv::platform::curl {
+
+// A limit as the whole seconds libcurl counts some limits in, rounded up:
+// never down to none.
+long WholeSeconds(std::chrono::milliseconds duration);
 
 // Owns one easy handle.
 class CurlHandle {

@@ -1,6 +1,5 @@
 #include "platform/curl/curl_http_client.h"
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -61,11 +60,6 @@ CURLcode OnSslContext(CURL*, void* sslContext, void* context) {
              : CURLE_SSL_CACERT_BADFILE;
 }
 
-long Seconds(std::chrono::milliseconds duration) {
-  // libcurl measures stalls in whole seconds; never round a limit down to none.
-  return static_cast<long>(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
-}
-
 }  // namespace
 
 HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers& receivers) {
@@ -84,7 +78,7 @@ HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers
   if (!settings_.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.userAgent.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, Seconds(settings_.idleTimeout));
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.idleTimeout));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
