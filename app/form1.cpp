@@ -8,11 +8,11 @@
 #include "app/product_groups.h"
 #include "app/window_texts.h"
 #include "catalog/connection_test.h"
-#include "downloads/manual_update.h"
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
 #include "catalog/installation.h"
 #include "catalog/removal.h"
+#include "downloads/manual_update.h"
 #include "environment/target_selection.h"
 #include "platform/errors.h"
 #include "settings/installer_settings.h"
@@ -353,7 +353,6 @@ void TForm1::ProcessMessages() {
   handlerDepth_ = depth;
 }
 
-
 void TForm1::BCButton4Click() { Move(MoveSelected, ListBox1, ListBox2); }
 void TForm1::BCButton5Click() { Move(MoveAll, ListBox1, ListBox2); }
 void TForm1::BCButton6Click() { Move(MoveSelected, ListBox2, ListBox1); }
@@ -386,17 +385,21 @@ void TForm1::CreateDatabases() {
   const std::string driver =
       catalog::ChooseDriver(configured.driver.empty() ? services_.defaultDatabaseDriver : configured.driver,
                             environment->InstalledDrivers());
-  Databases = std::make_unique<catalog::ConnectionSets>(catalog::DatabaseDriver{driver, services_.databasePath},
-                                                        environment);
+  Databases = std::make_unique<catalog::ConnectionSets>(
+      catalog::DatabaseDriver{driver, services_.databasePath}, environment);
 }
 
 std::string TForm1::Edit2Text() const { return Edit2->text().toStdString(); }
 void TForm1::SetEdit2Text(const std::string& text) { Edit2->setText(QString::fromStdString(text)); }
 void TForm1::SetEdit4Text(const std::string& text) { Edit4->setText(QString::fromStdString(text)); }
 std::string TForm1::ComboBox1Text() const { return ComboBox1->currentText().toStdString(); }
-void TForm1::SetComboBox1Text(const std::string& text) { SetComboText(ComboBox1, QString::fromStdString(text)); }
+void TForm1::SetComboBox1Text(const std::string& text) {
+  SetComboText(ComboBox1, QString::fromStdString(text));
+}
 std::string TForm1::ComboBox2Text() const { return ComboBox2->currentText().toStdString(); }
-void TForm1::SetComboBox2Text(const std::string& text) { SetComboText(ComboBox2, QString::fromStdString(text)); }
+void TForm1::SetComboBox2Text(const std::string& text) {
+  SetComboText(ComboBox2, QString::fromStdString(text));
+}
 std::string TForm1::ComboBox3Text() const { return ComboBox3->currentText().toStdString(); }
 
 void TForm1::SetMaximum(int maximum) { ProgressBar1->setMaximum(maximum); }
@@ -406,21 +409,25 @@ void TForm1::ProcessPendingEvents() { ProcessMessages(); }
 void TForm1::Edit2Change() {
   environment::FollowCatalogPath(
       Edit2Text(), *this,
-      [this](const std::string& path) { return catalog::OpenCatalog(Databases->catalog, path, *services_.dialogs); },
+      [this](const std::string& path) {
+        return catalog::OpenCatalog(Databases->catalog, path, *services_.dialogs);
+      },
       State.LocalUpdateDate < State.RemoteUpdateDate, *services_.dialogs);
 }
 
 void TForm1::BCButton9Click() {
-  environment::PickCatalogDatabase({*services_.files, *services_.dialogs, services_.executableDirectory,
-                                    State.UserProfileDir, State.AcadVersion, State.SettingsIni,
-                                    State.WorkingDirectory},
-                                   *this);
+  environment::PickCatalogDatabase(
+      {*services_.files, *services_.dialogs, services_.executableDirectory, State.UserProfileDir,
+       State.AcadVersion, State.SettingsIni, State.WorkingDirectory},
+      *this);
 }
 
 void TForm1::ComboBox1Change() { environment::SwitchVersion(*services_.files, State, *this); }
 void TForm1::ComboBox2Change() { environment::SwitchLanguage(*services_.files, State, *this); }
 
-void TForm1::BCButton11Click() { environment::OpenDatabaseNotes(*services_.shell, services_.executableDirectory); }
+void TForm1::BCButton11Click() {
+  environment::OpenDatabaseNotes(*services_.shell, services_.executableDirectory);
+}
 
 void TForm1::BCButton8Click() {
   ChooseProjectTemplate(*services_.files, *services_.dialogs,
@@ -440,9 +447,7 @@ void TForm1::MenuItem3Click() {
                              services_.executableDirectory);
 }
 
-void TForm1::BCButton1Click() {
-  downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server);
-}
+void TForm1::BCButton1Click() { downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server); }
 
 // Read at each use, so that an administrator's change applies without a restart.
 settings::InstallerSettings TForm1::ConfiguredSettings() const {
@@ -478,7 +483,8 @@ std::string TForm1::Edit4Text() const { return Edit4->text().toStdString(); }
 
 std::vector<std::string> TForm1::ListBox2Items() const {
   std::vector<std::string> items;
-  for (int row = 0; row < ListBox2->count(); ++row) items.push_back(ListBox2->item(row)->text().toStdString());
+  for (int row = 0; row < ListBox2->count(); ++row)
+    items.push_back(ListBox2->item(row)->text().toStdString());
   return items;
 }
 
@@ -489,8 +495,9 @@ void TForm1::SetStatusPanelText(int panel, const std::string& text) {
 }
 
 // The "..." button's own handler, run from inside the running command.
-void TForm1::PickCatalogDatabase() { RunHandler("BCButton9Click", [this] { BCButton9Click(); }); }
-
+void TForm1::PickCatalogDatabase() {
+  RunHandler("BCButton9Click", [this] { BCButton9Click(); });
+}
 
 // Bound, and doing nothing by design.
 void TForm1::Edit2Click() {}

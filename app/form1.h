@@ -21,12 +21,12 @@
 #include "catalog/catalog_command_steps.h"
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
-#include "settings/installer_settings.h"
 #include "downloads/model_package.h"
 #include "environment/target_controls.h"
-#include "support_files/progress_view.h"
 #include "platform/dialogs.h"
 #include "platform/services.h"
+#include "settings/installer_settings.h"
+#include "support_files/progress_view.h"
 
 namespace torv::app {
 

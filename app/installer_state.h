@@ -29,7 +29,7 @@ struct InstallerState : environment::AcadTarget, downloads::DownloadState, downl
   std::unique_ptr<settings::IniFile> SettingsIni;
   std::string UserProfileDir;  // USERPROFILE
   std::string PublicDir;       // PUBLIC
-  std::string TemplatePath;  // also shown in Edit1
+  std::string TemplatePath;    // also shown in Edit1
   // The current directory saved before a file dialog and restored after it.
   std::string WorkingDirectory;
   // Table codes of the groups in ListBox2, rebuilt by installation and removal.

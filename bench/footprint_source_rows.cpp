@@ -22,8 +22,8 @@ SourceRows MakeSourceRows(const catalog::SeriesTable& table, std::size_t count, 
   for (const auto& section : table.sections)
     for (const auto& entry : section.entries) CollectKeys(entry.condition, keys);
 
-  const std::vector<std::string> words = {"Выключатель", "Контактор", "Разъединитель", "Шкаф",
-                                          "Предохранитель", "Клемма", "Блок", "Реле"};
+  const std::vector<std::string> words = {"Выключатель",    "Контактор", "Разъединитель", "Шкаф",
+                                          "Предохранитель", "Клемма",    "Блок",          "Реле"};
   const std::vector<std::string> types = {"1P", "2P", "3P", "4P", ""};
   const std::vector<std::string> extras = {"УХЛ3", "IP54", "с ручкой", "", "T3"};
 
@@ -41,13 +41,12 @@ SourceRows MakeSourceRows(const catalog::SeriesTable& table, std::size_t count, 
   while (result.rows.size() < count) {
     // One row in ten carries no key, like accessories the table does not map.
     const std::string key = number(0, 9) == "0" ? "ЩМП" : pick(keys);
-    const std::string description = pick(words) + " " + key + "-" + number(1, 9) + "-" +
-                                    number(10, 99) + "/" + number(1, 9) + "-" + number(1, 4) +
-                                    "-" + number(1, 9) + "," + number(0, 9) + " " + pick(extras);
-    std::vector<std::string> row = {
-        platform::Utf8ToWindows1251("  TORV-" + number(1000000, 9999999) + " "), "ТОРВ",
-        platform::Utf8ToWindows1251(description), pick(types),
-        platform::Utf8ToWindows1251(pick(extras))};
+    const std::string description = pick(words) + " " + key + "-" + number(1, 9) + "-" + number(10, 99) +
+                                    "/" + number(1, 9) + "-" + number(1, 4) + "-" + number(1, 9) + "," +
+                                    number(0, 9) + " " + pick(extras);
+    std::vector<std::string> row = {platform::Utf8ToWindows1251("  TORV-" + number(1000000, 9999999) + " "),
+                                    "ТОРВ", platform::Utf8ToWindows1251(description), pick(types),
+                                    platform::Utf8ToWindows1251(pick(extras))};
     try {
       checker.Evaluate(columns, row);
     } catch (const catalog::FootprintMatchError&) {

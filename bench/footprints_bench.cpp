@@ -7,8 +7,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,8 +39,8 @@ const std::string kInstaller(fixtures::Workstation::kInstallerDirectory);
 
 // The group tables of the maker's install database, and the tables the
 // generation skips.
-const std::vector<std::string> kGroupTables = {
-    "AN", "CB", "CR", "DS", "FU", "LS", "LT", "MS", "OL", "PB", "PNEU-GAU", "SS", "SU", "TRMS"};
+const std::vector<std::string> kGroupTables = {"AN", "CB", "CR", "DS",       "FU", "LS", "LT",
+                                               "MS", "OL", "PB", "PNEU-GAU", "SS", "SU", "TRMS"};
 const std::vector<std::string> kExcludedTables = {"_FAMILY_DESCRIPTION", "_PINLIST", "_PINLIST_ТОРВ"};
 
 class NoProgress : public ProgressView {
@@ -79,7 +79,8 @@ double MatchRowsPerSecond(const catalog::SeriesTable& table, const bench::Source
     std::size_t written = 0;
     for (const auto& row : source.rows) written += matcher.Evaluate(columns, row).ShouldInsert();
     best = std::max(best, static_cast<double>(source.rows.size()) / (CpuSeconds() - start));
-    if (run == 0) std::cout << "rows matched with a CATALOG: " << written << " of " << source.rows.size() << "\n";
+    if (run == 0)
+      std::cout << "rows matched with a CATALOG: " << written << " of " << source.rows.size() << "\n";
   }
   return best;
 }
@@ -105,8 +106,8 @@ void MakeInstallDatabase(const fixtures::Workstation& machine, const catalog::Da
     platform::odbc::Parameters parameters;
     for (std::size_t i = 0; i < source.columns.size(); ++i)
       parameters["p" + std::to_string(i)] = source.rows[r][i];
-    set.Execute("insert into [" + kGroupTables[r % kGroupTables.size()] + "] (" + insert +
-                    ") VALUES (" + values + ")",
+    set.Execute("insert into [" + kGroupTables[r % kGroupTables.size()] + "] (" + insert + ") VALUES (" +
+                    values + ")",
                 parameters);
   }
   set.Commit();
@@ -126,7 +127,8 @@ double GenerationSeconds(const fixtures::Workstation& machine, const catalog::Da
       sets, {catalogPath, std::string(fixtures::Workstation::kUserProfile), "2020", kInstaller},
       *services.files, *services.locale, user, progress);
   const double seconds = CpuSeconds() - start;
-  written = catalog::ReadRows(sets.footprint, "select * from [" + std::string(catalog::kFootprintTable) + "]");
+  written =
+      catalog::ReadRows(sets.footprint, "select * from [" + std::string(catalog::kFootprintTable) + "]");
   return seconds;
 }
 
@@ -188,15 +190,14 @@ int main(int argc, char** argv) {
       for (int run = 0; run < kTimedRuns; ++run) {
         const double g = GenerationSeconds(machine, driver, services, catalogPath, written);
         const double i = InsertSeconds(machine, driver, written);
-        std::cout << "run " << run + 1 << ": generation " << g << " s, inserts and commits " << i
-                  << " s\n";
+        std::cout << "run " << run + 1 << ": generation " << g << " s, inserts and commits " << i << " s\n";
         generation = run == 0 ? g : std::min(generation, g);
         inserts = run == 0 ? i : std::min(inserts, i);
       }
       std::cout << "source rows: " << source.rows.size() << " in " << kGroupTables.size()
                 << " group tables; footprint rows written: " << written.Size() << "\n"
-                << "best whole generation: " << generation << " s; the same inserts and commits alone: "
-                << inserts << " s\n";
+                << "best whole generation: " << generation
+                << " s; the same inserts and commits alone: " << inserts << " s\n";
       figures.emplace_back("rows_per_s", static_cast<double>(source.rows.size()) / generation);
       figures.emplace_back("gen_vs_inserts", generation / inserts);
     }

@@ -19,8 +19,7 @@ std::string ChooseDriver(const std::string& configured, const std::vector<std::s
   return configured;
 }
 
-ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment,
-                             DatabaseDriver driver)
+ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment, DatabaseDriver driver)
     : driver_(driver), database_(std::move(environment), driver.name, driver.nativePath) {}
 
 void ConnectionSet::Connect(const std::string& path) {
@@ -29,8 +28,7 @@ void ConnectionSet::Connect(const std::string& path) {
   database_.Open(path);
 }
 
-void ConnectionSet::Execute(const std::string& statement,
-                            const platform::odbc::Parameters& parameters) {
+void ConnectionSet::Execute(const std::string& statement, const platform::odbc::Parameters& parameters) {
   database_.Execute(statement, parameters);
 }
 

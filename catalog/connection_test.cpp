@@ -43,19 +43,16 @@ void Report(Log& log, ConnectionSet& set, const char* opened, const char* failed
 
 }  // namespace
 
-void RunConnectionTest(ConnectionSets& sets, const std::string& catalogPath,
-                       platform::Dialogs& dialogs, platform::FileSystem& files,
-                       const std::string& executableDirectory) {
+void RunConnectionTest(ConnectionSets& sets, const std::string& catalogPath, platform::Dialogs& dialogs,
+                       platform::FileSystem& files, const std::string& executableDirectory) {
   Log log;
   log.Add("ОСНОВНАЯ БАЗА:");
   log.Add(kSeparator);
-  Report(log, sets.catalog, "Основная база успешно подключена",
-         "Основную базу не удалось подключить");
+  Report(log, sets.catalog, "Основная база успешно подключена", "Основную базу не удалось подключить");
   ConnectFootprintDatabase(sets.footprint, catalogPath, dialogs);
   log.Add("ГАБАРИТНАЯ БАЗА:");
   log.Add(kSeparator);
-  Report(log, sets.footprint, "ГАБАРИТНАЯ база успешно подключена",
-         "Габаритную базу не удалось подключить");
+  Report(log, sets.footprint, "ГАБАРИТНАЯ база успешно подключена", "Габаритную базу не удалось подключить");
   files.WriteFileAtomic(executableDirectory + "лог.txt", log.Bytes());
 }
 

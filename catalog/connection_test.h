@@ -12,8 +12,7 @@ namespace torv::catalog {
 // connections in "лог.txt" in the executable's folder (replaced whole).
 // Reopens the footprint set on FootprintPathOf(catalogPath), showing its
 // error box on failure; shows nothing else. A failed write propagates.
-void RunConnectionTest(ConnectionSets& sets, const std::string& catalogPath,
-                       platform::Dialogs& dialogs, platform::FileSystem& files,
-                       const std::string& executableDirectory);
+void RunConnectionTest(ConnectionSets& sets, const std::string& catalogPath, platform::Dialogs& dialogs,
+                       platform::FileSystem& files, const std::string& executableDirectory);
 
 }  // namespace torv::catalog

@@ -15,14 +15,13 @@ bool ListsTable(const std::vector<std::string>& tables, std::string_view name) {
 
 void ConnectDatabase(ConnectionSet& set, const std::string& path) { set.Connect(path); }
 
-bool OpenCatalog(ConnectionSet& catalog, const std::string& catalogPath,
-                 platform::Dialogs& dialogs) {
+bool OpenCatalog(ConnectionSet& catalog, const std::string& catalogPath, platform::Dialogs& dialogs) {
   try {
     ConnectDatabase(catalog, catalogPath);
     return true;
   } catch (const platform::PlatformError& error) {
-    dialogs.Error(" Ошибка открытия базы на этапе запуска программы: \r\n\r\n" + catalogPath +
-                  "\r\n\r\n" + error.what());
+    dialogs.Error(" Ошибка открытия базы на этапе запуска программы: \r\n\r\n" + catalogPath + "\r\n\r\n" +
+                  error.what());
     return false;
   }
 }
@@ -42,8 +41,7 @@ bool ConnectFootprintDatabase(ConnectionSet& footprint, const std::string& catal
     ConnectDatabase(footprint, path);
     return true;
   } catch (const platform::PlatformError& error) {
-    dialogs.Error("Задан не правильный путь к БД габаритных чертежей.\r\n" + path + "\r\n" +
-                  error.what());
+    dialogs.Error("Задан не правильный путь к БД габаритных чертежей.\r\n" + path + "\r\n" + error.what());
     return false;
   }
 }
@@ -76,8 +74,7 @@ std::string InClauseFile(const std::string& path) {
 
 std::string BracketedName(const std::string& name) {
   if (name.find(']') != std::string::npos) {
-    throw platform::PlatformError("Имя таблицы нельзя использовать в запросе (знак ] в имени):\r\n" +
-                                  name);
+    throw platform::PlatformError("Имя таблицы нельзя использовать в запросе (знак ] в имени):\r\n" + name);
   }
   return "[" + name + "]";
 }

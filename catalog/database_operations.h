@@ -15,8 +15,7 @@ void ConnectDatabase(ConnectionSet& set, const std::string& path);
 
 // Opens the catalog set on the catalog path (Edit2). A failure shows the
 // start-up error box and leaves the set closed; returns whether it opened.
-bool OpenCatalog(ConnectionSet& catalog, const std::string& catalogPath,
-                 platform::Dialogs& dialogs);
+bool OpenCatalog(ConnectionSet& catalog, const std::string& catalogPath, platform::Dialogs& dialogs);
 
 // The catalog path with its first "default_cat.mdb" (letter case as written)
 // replaced by "footprint_lookup.mdb"; other paths come back unchanged.

@@ -56,8 +56,7 @@ void GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarge
                             platform::Dialogs& dialogs, ProgressView& progress) {
   if (target.catalogPath.empty()) return;
   // The whole series file is checked before any database is touched.
-  const SeriesTable table =
-      LoadSeriesTable(files, target.executableDirectory + "data\\series-table.json");
+  const SeriesTable table = LoadSeriesTable(files, target.executableDirectory + "data\\series-table.json");
   FootprintMatcher matcher(table, RowEncoding::kUtf8, locale.DecimalSeparator());
 
   // Always the Russian catalog folder, whatever AutoCAD Electrical's language.

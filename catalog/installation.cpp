@@ -32,7 +32,8 @@ void ReplacePinListTable(const CatalogCommand& command) {
   } catch (const platform::PlatformError&) {
     catalog.Execute("drop table [_PINLIST_" + kMaker + "]", {});
     catalog.Commit();
-    RunStatement(catalog, PinListCreateStatement(), {}, " Ошибка создания таблицы PINLIST: ", command.dialogs);
+    RunStatement(catalog, PinListCreateStatement(), {},
+                 " Ошибка создания таблицы PINLIST: ", command.dialogs);
   }
   catalog.Commit();
 }

@@ -22,7 +22,7 @@ inline constexpr std::int64_t FreeSpaceThreshold = 5079115718;
 class ModelPackageView {
  public:
   virtual ~ModelPackageView() = default;
-  virtual bool ModelsWanted() const = 0;        // CheckBox1
+  virtual bool ModelsWanted() const = 0;      // CheckBox1
   virtual std::string Edit4Text() const = 0;  // Edit4
   virtual void SetMaximum(int maximum) = 0;
   virtual void SetPosition(int position) = 0;

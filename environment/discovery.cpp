@@ -8,7 +8,9 @@
 namespace torv::environment {
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 // Names of the sub-folders of 'folder', in listing order.
 std::vector<std::string> SubfolderNames(const platform::FileSystem& files, const std::string& folder) {

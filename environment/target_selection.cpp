@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::array<const char*, 4> kYears = {"2016", "2017", "2018", "2019"};
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
@@ -66,12 +68,14 @@ void FollowCatalogPath(const std::string& path, TargetControls& controls, const 
 }
 
 void PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) {
-  picker.settingsIni = std::make_unique<settings::IniFile>(picker.files, picker.executableDirectory + "config.ini");
+  picker.settingsIni =
+      std::make_unique<settings::IniFile>(picker.files, picker.executableDirectory + "config.ini");
   CurrentDirectoryGuard restore(picker.files, picker.workingDirectory);
 
   platform::FileDialogRequest request;
   request.filter = "Файлы базы данных access|*.mdb|Microsoft Access|Microsoft Access";
-  const std::string initial = picker.userProfileDir + "\\Documents\\Acade " + picker.acadVersion + "\\AeData\\";
+  const std::string initial =
+      picker.userProfileDir + "\\Documents\\Acade " + picker.acadVersion + "\\AeData\\";
   if (picker.files.DirectoryExists(initial)) request.initialDirectory = initial;
 
   const auto chosen = picker.dialogs.OpenFile(request);
@@ -88,7 +92,8 @@ void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, Target
     const std::string path = controls.Edit2Text();
     std::string current = YearOf(path);
     // A path without a year: 2016 and 2017 fall back to each other.
-    if (current.empty() && (chosen == "2016" || chosen == "2017")) current = chosen == "2016" ? "2017" : "2016";
+    if (current.empty() && (chosen == "2016" || chosen == "2017"))
+      current = chosen == "2016" ? "2017" : "2016";
     if (!current.empty()) {
       const std::string candidate = ReplaceAll(path, current, chosen);
       if (files.FileExists(candidate)) {

@@ -30,7 +30,7 @@ struct CatalogPicker {
   std::string userProfileDir;
   std::string acadVersion;
   std::unique_ptr<settings::IniFile>& settingsIni;  // SettingsIni
-  std::string& workingDirectory;                     // WorkingDirectory
+  std::string& workingDirectory;                    // WorkingDirectory
 };
 
 // BCButton9Click: lets the user pick a catalog database and stores it as

@@ -38,9 +38,7 @@ class Dialogs {
 
   // The three kinds as the product uses them.
   void Error(const std::string& text) { Show({MessageKind::Error, text, {MessageButton::Ok}}); }
-  void Confirm(const std::string& text) {
-    Show({MessageKind::Confirmation, text, {MessageButton::Ok}});
-  }
+  void Confirm(const std::string& text) { Show({MessageKind::Confirmation, text, {MessageButton::Ok}}); }
 };
 
 }  // namespace torv::platform

@@ -55,8 +55,8 @@ std::string Encode(std::string_view utf8, bool lossy) {
     if (!utf8::Next(utf8, pos, cp)) {
       // The message keeps to the valid part, so that it stays showable.
       if (!lossy) {
-        throw EncodingError("Текст не является текстом UTF-8 после «" +
-                            std::string(utf8.substr(0, pos)) + "»");
+        throw EncodingError("Текст не является текстом UTF-8 после «" + std::string(utf8.substr(0, pos)) +
+                            "»");
       }
       out += '?';
       ++pos;

@@ -62,8 +62,7 @@ IniFile::IniFile(platform::FileSystem& files, std::string windowsPath)
   }
 }
 
-std::optional<IniFile::KeyLine> IniFile::Find(const std::string& section,
-                                              const std::string& key) const {
+std::optional<IniFile::KeyLine> IniFile::Find(const std::string& section, const std::string& key) const {
   bool inSection = false;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (auto name = SectionName(lines_[i])) {

@@ -11,7 +11,9 @@ constexpr std::string_view kMainPage = "**M0";
 constexpr std::string_view kQuotedMainPage = "\"**M0\"";
 constexpr std::string_view kMakerPage = "**M400";
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 

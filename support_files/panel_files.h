@@ -12,10 +12,13 @@ namespace torv {
 // AutoCAD Electrical's panel categories, one footprint folder each, in the
 // order the folders are made and filled.
 inline constexpr std::array<std::string_view, 14> kPanelCategories = {
-    "AN-ANNUNCIATION",   "CB-CIRCUIT BREAKERS", "DS-DISCONNECT SWITCHES", "LT-PILOT LIGHTS",
-    "MS-MOTOR STARTERS", "OL-OVERLOAD RELAYS",  "PB-PUSHBUTTONS",         "SU-SUPPRESSORS",
-    "CR-CONTROL RELAYS", "FU-FUSES",            "LS-LIMIT SWITCHES",      "PNEU-GAU",
-    "SS-SELECTOR SWITCHES", "TRMS-TERMINAL BLOCKS"};
+    "AN-ANNUNCIATION",        "CB-CIRCUIT BREAKERS",
+    "DS-DISCONNECT SWITCHES", "LT-PILOT LIGHTS",
+    "MS-MOTOR STARTERS",      "OL-OVERLOAD RELAYS",
+    "PB-PUSHBUTTONS",         "SU-SUPPRESSORS",
+    "CR-CONTROL RELAYS",      "FU-FUSES",
+    "LS-LIMIT SWITCHES",      "PNEU-GAU",
+    "SS-SELECTOR SWITCHES",   "TRMS-TERMINAL BLOCKS"};
 
 // LibsDir up to and including its first "Libs\". nullopt when LibsDir is
 // not an absolute folder or has no "Libs\": the panel operations then do

@@ -62,7 +62,8 @@ void ApplyProjectLine(const std::string& line, const ProjectTemplateFields& fiel
   }
 }
 
-void ChooseAndApply(platform::FileSystem& files, platform::Dialogs& dialogs, const ProjectTemplateFields& fields,
+void ChooseAndApply(platform::FileSystem& files, platform::Dialogs& dialogs,
+                    const ProjectTemplateFields& fields,
                     const std::function<void(const std::string&)>& showTemplatePath) {
   platform::FileDialogRequest request;
   request.filter = std::string(kProjectFileFilter);

@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
     std::vector<Run> getfileRuns, curlRuns;
     const std::vector<std::string> getfileCommand = {self, "--getfile", workstation.DrivesRoot().string(),
                                                      servers.ca.Certificate().string(), url};
-    const std::vector<std::string> curlCommand = {"curl", "--silent", "--fail", "--http1.1", "--cacert",
-                                                  servers.ca.Certificate().string(), "-o", theirs.string(), url};
+    const std::vector<std::string> curlCommand = {
+        "curl", "--silent",      "--fail", "--http1.1", "--cacert", servers.ca.Certificate().string(),
+        "-o",   theirs.string(), url};
     for (int round = 0; round < kRounds; ++round) {
       // Taking turns at going first: neither client always meets a cold server.
       if (round % 2 == 0) {

@@ -14,9 +14,12 @@ const char* const kFieldNames[] = {"DESCRIPTION", "TYPE", "MISCELLANEOUS1"};
 
 int FieldIndex(SourceField field) {
   switch (field) {
-    case SourceField::kDescription: return 0;
-    case SourceField::kType: return 1;
-    case SourceField::kMiscellaneous1: return 2;
+    case SourceField::kDescription:
+      return 0;
+    case SourceField::kType:
+      return 1;
+    case SourceField::kMiscellaneous1:
+      return 2;
   }
   return 0;
 }
@@ -51,9 +54,8 @@ SourceColumns::SourceColumns(const std::vector<std::string>& names)
 FootprintMatcher::FootprintMatcher(const SeriesTable& table, RowEncoding encoding,
                                    std::string_view decimalSeparator)
     : encoding_(encoding),
-      decimalSeparator_(encoding == RowEncoding::kWindows1251
-                            ? platform::Utf8ToWindows1251(decimalSeparator)
-                            : std::string(decimalSeparator)) {
+      decimalSeparator_(encoding == RowEncoding::kWindows1251 ? platform::Utf8ToWindows1251(decimalSeparator)
+                                                              : std::string(decimalSeparator)) {
   for (const SeriesSection& section : table.sections) {
     for (const SeriesEntry& source : section.entries) {
       Entry entry;
@@ -167,16 +169,14 @@ void FootprintMatcher::AddGuard(std::uint32_t entry) {
     return;
   }
   for (const std::uint32_t key : *keys)
-    if (entriesByKey_[key].empty() || entriesByKey_[key].back() != entry)
-      entriesByKey_[key].push_back(entry);
+    if (entriesByKey_[key].empty() || entriesByKey_[key].back() != entry) entriesByKey_[key].push_back(entry);
 }
 
 FootprintRow FootprintMatcher::Evaluate(const SourceColumns& columns,
                                         const std::vector<std::string>& values) {
   // DESCRIPTION is read for every row, whether or not an entry tests it.
   Field& description = fields_[0];
-  description.automaton->Scan(Column(columns.description_, kFieldNames[0], values),
-                              description.found);
+  description.automaton->Scan(Column(columns.description_, kFieldNames[0], values), description.found);
   description.scanned = true;
   fields_[1].scanned = fields_[2].scanned = false;
   for (std::string& selector : selectors_) selector.clear();
@@ -205,8 +205,8 @@ void FootprintMatcher::Apply(const Entry& entry, const SourceColumns& columns,
                              const std::vector<std::string>& values, FootprintRow& row) {
   if (!Holds(entry.condition, columns, values)) return;
   if (entry.isSelector) {
-    selectors_[entry.slot] = ComputeSelector(entry.selectorKind, entry.count,
-                                             values[*columns.description_], encoding_);
+    selectors_[entry.slot] =
+        ComputeSelector(entry.selectorKind, entry.count, values[*columns.description_], encoding_);
     selectorKinds_[entry.slot] = entry.selectorKind;
     return;
   }
@@ -263,11 +263,10 @@ double FootprintMatcher::SelectorNumber(std::uint32_t slot) const {
   const std::optional<double> number =
       integer ? std::optional<double>(ReadInteger(text)) : ReadDecimal(text, decimalSeparator_);
   if (number) return *number;
-  const std::string shown =
-      encoding_ == RowEncoding::kWindows1251 ? platform::Windows1251ToUtf8(text) : text;
-  throw FootprintMatchError((integer ? "Текст не является целым числом: «"
-                                     : "Текст не является десятичным числом: «") +
-                            shown + "»");
+  const std::string shown = encoding_ == RowEncoding::kWindows1251 ? platform::Windows1251ToUtf8(text) : text;
+  throw FootprintMatchError(
+      (integer ? "Текст не является целым числом: «" : "Текст не является десятичным числом: «") + shown +
+      "»");
 }
 
 }  // namespace torv::catalog

@@ -53,8 +53,7 @@ struct FootprintRow {
 class FootprintMatcher {
  public:
   // 'decimalSeparator' is the user's (UTF-8), as the platform's Locale gives it.
-  FootprintMatcher(const SeriesTable& table, RowEncoding encoding,
-                   std::string_view decimalSeparator);
+  FootprintMatcher(const SeriesTable& table, RowEncoding encoding, std::string_view decimalSeparator);
 
   // Runs every entry of both sections in order on one row; the last entry
   // that sets a value wins. 'values' are in the order of the table's columns.
@@ -99,10 +98,9 @@ class FootprintMatcher {
   std::uint32_t AddText(const std::string& utf8);
   std::uint32_t SlotOf(const std::string& selector);
   // Runs one entry whose condition may hold; the last one to set a value wins.
-  void Apply(const Entry& entry, const SourceColumns& columns,
-             const std::vector<std::string>& values, FootprintRow& row);
-  bool Holds(std::uint32_t node, const SourceColumns& columns,
-             const std::vector<std::string>& values);
+  void Apply(const Entry& entry, const SourceColumns& columns, const std::vector<std::string>& values,
+             FootprintRow& row);
+  bool Holds(std::uint32_t node, const SourceColumns& columns, const std::vector<std::string>& values);
   bool Contains(int field, std::uint32_t key, const SourceColumns& columns,
                 const std::vector<std::string>& values);
   double SelectorNumber(std::uint32_t slot) const;

@@ -8,8 +8,7 @@ namespace {
 bool IsContinuation(unsigned char byte) { return byte >= 0x80 && byte < 0xC0; }
 
 // Byte offset 'chars' characters after 'from' (or the end).
-std::size_t Advance(std::string_view text, std::size_t from, std::size_t chars,
-                    RowEncoding encoding) {
+std::size_t Advance(std::string_view text, std::size_t from, std::size_t chars, RowEncoding encoding) {
   if (encoding == RowEncoding::kWindows1251) return std::min(text.size(), from + chars);
   std::size_t pos = from;
   for (; chars > 0 && pos < text.size(); --chars) {
@@ -34,13 +33,9 @@ std::size_t AfterHyphen(std::string_view text) {
 }
 
 // Deletes everything up to and including the first hyphen; no hyphen, no change.
-std::string_view DropThroughHyphen(std::string_view text) {
-  return text.substr(AfterHyphen(text));
-}
+std::string_view DropThroughHyphen(std::string_view text) { return text.substr(AfterHyphen(text)); }
 
-std::string_view CutAt(std::string_view text, char mark) {
-  return text.substr(0, text.find(mark));
-}
+std::string_view CutAt(std::string_view text, char mark) { return text.substr(0, text.find(mark)); }
 
 }  // namespace
 
@@ -51,8 +46,7 @@ std::string ComputeSelector(SelectorKind kind, int count, std::string_view descr
       return Take(description, AfterHyphen(description), 0, 2, encoding);
     case SelectorKind::kCharsAfterSecondHyphen: {
       std::string text(description);
-      if (const std::size_t hyphen = text.find('-'); hyphen != std::string::npos)
-        text.erase(hyphen, 1);
+      if (const std::size_t hyphen = text.find('-'); hyphen != std::string::npos) text.erase(hyphen, 1);
       return Take(text, AfterHyphen(text), 4, static_cast<std::size_t>(count), encoding);
     }
     case SelectorKind::kThirteenthChar:

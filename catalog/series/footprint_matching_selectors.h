@@ -14,8 +14,7 @@ enum class RowEncoding { kWindows1251, kUtf8 };
 
 // The selector of 'kind' computed from a row's DESCRIPTION; 'count' is the n
 // of kCharsAfterSecondHyphen. A position past the end gives an empty text.
-std::string ComputeSelector(SelectorKind kind, int count, std::string_view description,
-                            RowEncoding encoding);
+std::string ComputeSelector(SelectorKind kind, int count, std::string_view description, RowEncoding encoding);
 
 // A selector text read as the system reads numbers: an optional sign and
 // digits, leading spaces allowed. nullopt when it is not an integer.

@@ -25,13 +25,13 @@ enum class SelectorKind {
 // tests hold their data in the fields that belong to their kind.
 struct Condition {
   enum class Kind {
-    kAll,            // and
-    kAny,            // or
-    kNot,            // one operand
-    kContains,       // field, text (the key)
-    kCatalogEquals,  // text
-    kSelectorEquals, // selector, text
-    kSelectorRange,  // selector, lower, upper (both included)
+    kAll,             // and
+    kAny,             // or
+    kNot,             // one operand
+    kContains,        // field, text (the key)
+    kCatalogEquals,   // text
+    kSelectorEquals,  // selector, text
+    kSelectorRange,   // selector, lower, upper (both included)
   };
   Kind kind = Kind::kAll;
   std::vector<Condition> operands;

@@ -61,8 +61,7 @@ std::string Text(const json& value, const char* name) {
   try {
     platform::Utf8ToWindows1251(text);
   } catch (const platform::EncodingError&) {
-    Fail("текст " + Quoted(text) + " в поле " + Quoted(name) +
-         " не представим в кодировке Windows-1251");
+    Fail("текст " + Quoted(text) + " в поле " + Quoted(name) + " не представим в кодировке Windows-1251");
   }
   return text;
 }
@@ -92,8 +91,7 @@ Condition ParseCondition(const json& node, const KnownSelectors& selectors) {
     const json& operands = node.begin().value();
     if (!operands.is_array() || operands.empty())
       Fail("в " + Quoted(first) + " нужен непустой список условий");
-    for (const json& operand : operands)
-      condition.operands.push_back(ParseCondition(operand, selectors));
+    for (const json& operand : operands) condition.operands.push_back(ParseCondition(operand, selectors));
   } else if (first == "not") {
     RejectUnknownFields(node, {"not"});
     condition.kind = Condition::Kind::kNot;

@@ -180,8 +180,8 @@ class Parser {
         ExpectSymbol(")");
         // SQLite keeps any length; Access refuses a longer value.
         text += " VARCHAR(" + length + ") CONSTRAINT " +
-                Quote("[" + column + "] длиннее " + length + " знаков") + " CHECK (length(" +
-                Quote(column) + ") <= " + length + ")";
+                Quote("[" + column + "] длиннее " + length + " знаков") + " CHECK (length(" + Quote(column) +
+                ") <= " + length + ")";
       } else {
         throw Refusal{"неизвестный тип поля " + column};
       }
@@ -194,15 +194,15 @@ class Parser {
     result.statements.push_back(text + ")");
     // A counter numbers itself when no value is given and takes any value.
     for (const std::string& column : counters) {
-      result.statements.push_back(
-          "CREATE TRIGGER " + Quote(table + " " + column + " counter") + " AFTER INSERT ON " +
-          Quote(table) + " FOR EACH ROW WHEN NEW." + Quote(column) + " IS NULL BEGIN UPDATE " +
-          Quote(table) + " SET " + Quote(column) + " = (SELECT IFNULL(MAX(" + Quote(column) +
-          "), 0) + 1 FROM " + Quote(table) + ") WHERE rowid = NEW.rowid; END");
+      result.statements.push_back("CREATE TRIGGER " + Quote(table + " " + column + " counter") +
+                                  " AFTER INSERT ON " + Quote(table) + " FOR EACH ROW WHEN NEW." +
+                                  Quote(column) + " IS NULL BEGIN UPDATE " + Quote(table) + " SET " +
+                                  Quote(column) + " = (SELECT IFNULL(MAX(" + Quote(column) +
+                                  "), 0) + 1 FROM " + Quote(table) + ") WHERE rowid = NEW.rowid; END");
       // Without an index the trigger's MAX reads the whole table on every
       // insert, which makes filling a table quadratic.
-      result.statements.push_back("CREATE INDEX " + Quote(table + " " + column + " counter") +
-                                  " ON " + Quote(table) + " (" + Quote(column) + ")");
+      result.statements.push_back("CREATE INDEX " + Quote(table + " " + column + " counter") + " ON " +
+                                  Quote(table) + " (" + Quote(column) + ")");
     }
   }
 
@@ -235,8 +235,7 @@ class Parser {
       values += (values.empty() ? "" : ", ") + Parameter();
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
-    result.statements.push_back("INSERT INTO " + table + " (" + columns + ") VALUES (" + values +
-                                ")");
+    result.statements.push_back("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")");
   }
 
   std::vector<Token> tokens_;
@@ -249,8 +248,8 @@ StandInStatement TranslateAccessSql(std::string_view accessSql) {
   try {
     return Parser(Tokenize(accessSql)).Statement();
   } catch (const Refusal& refusal) {
-    throw OdbcError("Замена драйвера Access не принимает оператор SQL (" + refusal.reason +
-                    "):\r\n" + std::string(accessSql));
+    throw OdbcError("Замена драйвера Access не принимает оператор SQL (" + refusal.reason + "):\r\n" +
+                    std::string(accessSql));
   }
 }
 

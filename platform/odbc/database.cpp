@@ -22,9 +22,7 @@ std::string QuoteText(std::string_view text) {
 
 }  // namespace
 
-bool IsAccessStandIn(const std::string& driver) {
-  return EqualsIgnoreCase(driver, kAccessStandInDriver);
-}
+bool IsAccessStandIn(const std::string& driver) { return EqualsIgnoreCase(driver, kAccessStandInDriver); }
 
 std::string ConnectionString(const std::string& driver, const std::string& nativePath) {
   // Only the Access drivers take a braced value; '}' cannot be braced.
@@ -39,8 +37,7 @@ std::string ConnectionString(const std::string& driver, const std::string& nativ
   return "DRIVER={" + driver + "};DBQ=" + value;
 }
 
-Database::Database(std::shared_ptr<Environment> environment, std::string driver,
-                   PathMapper nativePath)
+Database::Database(std::shared_ptr<Environment> environment, std::string driver, PathMapper nativePath)
     : driver_(std::move(driver)),
       nativePath_(std::move(nativePath)),
       standIn_(IsAccessStandIn(driver_)),
@@ -62,9 +59,8 @@ std::vector<std::string> Database::Tables() {
   std::vector<std::string> tables = connection_.Tables();
   // Access lists tables by name, letter case ignored; SQLite in creation order.
   if (standIn_) {
-    std::stable_sort(tables.begin(), tables.end(), [](const std::string& a, const std::string& b) {
-      return FoldCase(a) < FoldCase(b);
-    });
+    std::stable_sort(tables.begin(), tables.end(),
+                     [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
   }
   return tables;
 }

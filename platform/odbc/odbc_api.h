@@ -15,9 +15,7 @@ namespace torv::platform::odbc {
 
 static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "wide ODBC text is UTF-16");
 
-inline SQLWCHAR* WidePointer(std::u16string& text) {
-  return reinterpret_cast<SQLWCHAR*>(text.data());
-}
+inline SQLWCHAR* WidePointer(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
 
 inline bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 

@@ -8,11 +8,9 @@
 
 namespace torv::platform::odbc {
 
-Connection::Connection(std::shared_ptr<Environment> environment)
-    : environment_(std::move(environment)) {
+Connection::Connection(std::shared_ptr<Environment> environment) : environment_(std::move(environment)) {
   SQLHANDLE dbc = SQL_NULL_HANDLE;
-  Check(SQLAllocHandle(SQL_HANDLE_DBC, environment_->Handle(), &dbc), SQL_HANDLE_ENV,
-        environment_->Handle());
+  Check(SQLAllocHandle(SQL_HANDLE_DBC, environment_->Handle(), &dbc), SQL_HANDLE_ENV, environment_->Handle());
   handle_ = dbc;
 }
 
@@ -27,21 +25,20 @@ void Connection::Open(const std::string& connectionString) {
 #ifdef _WIN32
   std::u16string in = ToWide(connectionString);
   SQLWCHAR out[1024] = {};
-  const SQLRETURN rc = SQLDriverConnectW(handle_, nullptr, WidePointer(in), SQL_NTS, out, 1024,
-                                         &outLength, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnectW(handle_, nullptr, WidePointer(in), SQL_NTS, out, 1024, &outLength,
+                                         SQL_DRIVER_NOPROMPT);
 #else
   // unixODBC cuts a wide connection string to one byte per character for
   // drivers without wide entry points; its narrow calls carry UTF-8 here.
   std::string in = connectionString;
   SQLCHAR out[1024] = {};
-  const SQLRETURN rc =
-      SQLDriverConnect(handle_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out, 1024,
-                       &outLength, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnect(handle_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out,
+                                        1024, &outLength, SQL_DRIVER_NOPROMPT);
 #endif
   Check(rc, SQL_HANDLE_DBC, handle_);
   open_ = true;
-  const SQLRETURN manual = SQLSetConnectAttrW(
-      handle_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+  const SQLRETURN manual =
+      SQLSetConnectAttrW(handle_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   if (!Succeeded(manual)) {
     const std::string text = DiagnosticText(SQL_HANDLE_DBC, handle_);
     Close();

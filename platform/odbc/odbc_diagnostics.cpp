@@ -11,9 +11,8 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
     SQLINTEGER nativeError = 0;
     SQLSMALLINT length = 0;
     std::u16string message(1024, u'\0');
-    SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError,
-                                  WidePointer(message), static_cast<SQLSMALLINT>(message.size()),
-                                  &length);
+    SQLRETURN rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, WidePointer(message),
+                                  static_cast<SQLSMALLINT>(message.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
       message.assign(static_cast<std::size_t>(length) + 1, u'\0');
       rc = SQLGetDiagRecW(handleType, handle, record, state, &nativeError, WidePointer(message),

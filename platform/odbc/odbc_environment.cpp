@@ -60,10 +60,9 @@ std::vector<std::string> Environment::InstalledDrivers() const {
     std::u16string attributes(2048, u'\0');
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT attributesLength = 0;
-    const SQLRETURN rc = SQLDriversW(handle_, direction, WidePointer(name),
-                                     static_cast<SQLSMALLINT>(name.size()), &nameLength,
-                                     WidePointer(attributes),
-                                     static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
+    const SQLRETURN rc =
+        SQLDriversW(handle_, direction, WidePointer(name), static_cast<SQLSMALLINT>(name.size()), &nameLength,
+                    WidePointer(attributes), static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
     if (rc == SQL_NO_DATA) break;
     Check(rc, SQL_HANDLE_ENV, handle_);
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(nameLength), name.size() - 1));

@@ -19,16 +19,14 @@ std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column) {
   std::u16string chunk(4096, u'\0');
   for (;;) {
     SQLLEN indicator = 0;
-    const SQLRETURN rc =
-        SQLGetData(statement, column, SQL_C_WCHAR, WidePointer(chunk),
-                   static_cast<SQLLEN>(chunk.size() * sizeof(char16_t)), &indicator);
+    const SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, WidePointer(chunk),
+                                    static_cast<SQLLEN>(chunk.size() * sizeof(char16_t)), &indicator);
     if (rc == SQL_NO_DATA) break;
     Check(rc, SQL_HANDLE_STMT, statement);
     if (indicator == SQL_NULL_DATA) return std::nullopt;
     const std::size_t room = chunk.size() - 1;  // one unit for the terminator
-    const bool truncated =
-        rc == SQL_SUCCESS_WITH_INFO &&
-        (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) / 2 > room);
+    const bool truncated = rc == SQL_SUCCESS_WITH_INFO &&
+                           (indicator == SQL_NO_TOTAL || static_cast<std::size_t>(indicator) / 2 > room);
     if (truncated) {
       value.append(chunk.data(), room);
       continue;
@@ -44,8 +42,7 @@ std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column) {
 Statement::Statement(Connection& connection) {
   if (!connection.IsOpen()) throw OdbcError("Соединение с базой данных не открыто.");
   SQLHANDLE stmt = SQL_NULL_HANDLE;
-  Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt), SQL_HANDLE_DBC,
-        connection.Handle());
+  Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt), SQL_HANDLE_DBC, connection.Handle());
   handle_ = stmt;
 }
 
@@ -72,8 +69,7 @@ void Statement::Execute(const std::string& statement, const Parameters& paramete
   }
   // Null-terminated: drivers disagree on whether a length counts bytes or characters.
   std::u16string text = ToWide(positional.text);
-  const SQLRETURN rc =
-      SQLExecDirectW(handle_, WidePointer(text), SQL_NTS);
+  const SQLRETURN rc = SQLExecDirectW(handle_, WidePointer(text), SQL_NTS);
   // A searched DELETE that meets no row answers SQL_NO_DATA.
   if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, handle_);
 }
@@ -90,8 +86,7 @@ Rows Statement::FetchAll() {
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
     Check(SQLDescribeColW(handle_, static_cast<SQLUSMALLINT>(i), WidePointer(name),
-                          static_cast<SQLSMALLINT>(name.size()), &length, &type, &size, &digits,
-                          &nullable),
+                          static_cast<SQLSMALLINT>(name.size()), &length, &type, &size, &digits, &nullable),
           SQL_HANDLE_STMT, handle_);
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(length), name.size() - 1));
     columns.push_back(FromWide(name));

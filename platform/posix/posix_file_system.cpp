@@ -235,7 +235,8 @@ std::pair<PosixFileSystem::Target, std::optional<struct stat>> PosixFileSystem::
   Target target = Resolve(path);
   if (!target.native) Fail(lead, target.windows, ENOENT, target.native);
   const auto info = Stat(target.native);
-  if (info && (S_ISDIR(info->st_mode) || IsReadOnlyFile(*info))) Fail(lead, target.windows, EACCES, target.native);
+  if (info && (S_ISDIR(info->st_mode) || IsReadOnlyFile(*info)))
+    Fail(lead, target.windows, EACCES, target.native);
   return {std::move(target), info};
 }
 

@@ -50,7 +50,7 @@ class PosixFileSystem : public FileSystem {
   // Resolves a file that is about to be written: a folder, a read-only file
   // or a missing drive fails with 'lead'. Also returns what stands there now.
   std::pair<Target, std::optional<struct stat>> ResolveWritable(std::string_view lead,
-                                                               const std::string& path) const;
+                                                                const std::string& path) const;
   void DeleteResolved(const Target& target, const std::set<FileId>& running) const;
   void RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const;
 

@@ -49,14 +49,30 @@ std::string PosixLocale::PictureOf(const std::string& format) {
       ++i;
     }
     switch (i < format.size() ? format[i] : '\0') {
-      case 'd': picture += padded ? "dd" : "d"; break;
-      case 'e': picture += "d"; break;
-      case 'm': picture += padded ? "MM" : "M"; break;
-      case 'y': picture += "yy"; break;
-      case 'Y': picture += "yyyy"; break;
-      case 'D': picture += "MM/dd/yy"; break;
-      case 'F': picture += "yyyy-MM-dd"; break;
-      case '%': picture += '%'; break;
+      case 'd':
+        picture += padded ? "dd" : "d";
+        break;
+      case 'e':
+        picture += "d";
+        break;
+      case 'm':
+        picture += padded ? "MM" : "M";
+        break;
+      case 'y':
+        picture += "yy";
+        break;
+      case 'Y':
+        picture += "yyyy";
+        break;
+      case 'D':
+        picture += "MM/dd/yy";
+        break;
+      case 'F':
+        picture += "yyyy-MM-dd";
+        break;
+      case '%':
+        picture += '%';
+        break;
       default:
         throw PlatformError("Формат краткой даты региональных настроек не поддерживается: " + format);
     }
@@ -66,7 +82,9 @@ std::string PosixLocale::PictureOf(const std::string& format) {
 
 std::string PosixLocale::FormatShortDate(const Date& date) const { return shortDate_.Format(date); }
 
-std::optional<Date> PosixLocale::ParseShortDate(const std::string& text) const { return shortDate_.Parse(text); }
+std::optional<Date> PosixLocale::ParseShortDate(const std::string& text) const {
+  return shortDate_.Parse(text);
+}
 
 std::string PosixLocale::DecimalSeparator() const { return decimalSeparator_; }
 

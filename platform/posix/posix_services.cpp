@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/posix/drive_map.h"
-#include "platform/windows_path.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_disk_space.h"
 #include "platform/posix/posix_environment.h"
@@ -13,6 +12,7 @@
 #include "platform/posix/posix_process_list.h"
 #include "platform/posix/posix_shell.h"
 #include "platform/posix/simulation.h"
+#include "platform/windows_path.h"
 
 extern char** environ;
 

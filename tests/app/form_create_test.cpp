@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/fixtures/eventually.h"
 #include "tests/app/window_fixture.h"
+#include "tests/fixtures/eventually.h"
 
 namespace torv::app {
 namespace {

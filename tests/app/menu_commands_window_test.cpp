@@ -52,7 +52,8 @@ TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintD
 
 TEST_F(MenuCommandsWindowTest, ProjectTemplateMovesTheLibraryAndMenuFile) {
   const std::string project = "D:\\Проекты\\шаблон.wdp";
-  workstation_.WriteFile(project, "\xEF\xBB\xBF+[1]%SL_DIR%ТОРВ/;%SL_DIR%iec2/;\r\n+[2]ACE_IEC_MENU.DAT\r\n+[3]x\r\n");
+  workstation_.WriteFile(project,
+                         "\xEF\xBB\xBF+[1]%SL_DIR%ТОРВ/;%SL_DIR%iec2/;\r\n+[2]ACE_IEC_MENU.DAT\r\n+[3]x\r\n");
   user_.fileAnswers.push_back(project);
   user_.messages.clear();  // the start's report of the catalog connection
   const std::string libsBefore = form_->State.LibsDir;

@@ -60,7 +60,8 @@ TEST_F(TargetSelectionWindowTest, DatabaseThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(form_->Databases->catalog.IsOpen());
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
-  const std::string lead = " Ошибка открытия базы на этапе запуска программы: \r\n\r\n" + missing + "\r\n\r\n";
+  const std::string lead =
+      " Ошибка открытия базы на этапе запуска программы: \r\n\r\n" + missing + "\r\n\r\n";
   EXPECT_EQ(user_.messages[0].text.substr(0, lead.size()), lead);
   EXPECT_GT(user_.messages[0].text.size(), lead.size());  // the driver's text follows
   EXPECT_EQ(form_->Edit2->text().toStdString(), missing);
@@ -139,7 +140,8 @@ TEST_F(TargetSelectionWindowTest, LanguageSelectorFallsBackWithoutTheOtherDataba
 TEST_F(TargetSelectionWindowTest, NotesOpenThroughTheShell) {
   const std::string log = (workstation_.Root() / "shell.log").string();
   services_.environment->Set("TORV_SHELL_LOG", log);
-  const std::string notes = std::string(Workstation::kInstallerDirectory) + "комментарии по работе с БД ТОРВ.pdf";
+  const std::string notes =
+      std::string(Workstation::kInstallerDirectory) + "комментарии по работе с БД ТОРВ.pdf";
   workstation_.WriteFile(notes, "%PDF-1.4\n");
   form_->BCButton11->click();
   EXPECT_TRUE(user_.messages.empty());

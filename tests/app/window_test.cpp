@@ -13,7 +13,6 @@ namespace {
 using platform::MessageButton;
 using platform::MessageKind;
 
-
 TEST_F(WindowTest, StartsWithAllGroupsUnchosenAndNothingAsked) {
   EXPECT_EQ(Captions(form_->ListBox1), kGroupCaptions);
   EXPECT_EQ(form_->ListBox1->currentRow(), 0);
@@ -252,9 +251,10 @@ TEST_F(WindowTest, InstructionsHaveTheirFortyLines) {
 // The window reads the lines naming the products from the installed product data.
 class NewsTest : public WindowTest {
   void PrepareWorkstation(const fixtures::Workstation& workstation) override {
-    workstation.WriteFile("C:\\ТОРВ AutoCAD Installer\\data\\product.json",
-                          R"({"news_product_lines": ["-серия А;", "-серия Б;", "-серия В;"], "other": 1,)"
-                          R"( "model_marker_file": "m.ipt", "model_marker_size": 1, "extra_model_files": []})");
+    workstation.WriteFile(
+        "C:\\ТОРВ AutoCAD Installer\\data\\product.json",
+        R"({"news_product_lines": ["-серия А;", "-серия Б;", "-серия В;"], "other": 1,)"
+        R"( "model_marker_file": "m.ipt", "model_marker_size": 1, "extra_model_files": []})");
   }
 };
 

@@ -111,14 +111,13 @@ TEST_F(AccessStandIn, CreatesEveryTableWithItsColumnsInDeclaredOrder) {
   EXPECT_EQ(catalog->Tables(),
             (std::vector<std::string>{"_PINLIST_ТОРВ", "PNEU-GAU", "PNEU-VAC", "TRMS", "ТОРВ"}));
   EXPECT_EQ(catalog->Select("select * from [_PINLIST_ТОРВ]").Columns(),
-            (std::vector<std::string>{"RECNUM", "manufacturer", "CATALOG", "ASSEMBLYCODE",
-                                      "COILPINS", "PINLIST", "PEER_COILPINS", "PEER_PINLIST"}));
+            (std::vector<std::string>{"RECNUM", "manufacturer", "CATALOG", "ASSEMBLYCODE", "COILPINS",
+                                      "PINLIST", "PEER_COILPINS", "PEER_PINLIST"}));
   EXPECT_EQ(catalog->Select("select * from [PNEU-VAC]").Columns(),
             (std::vector<std::string>{"CATALOG", "MANUFACTURER", "DESCRIPTION", "TYPE", "STYLE",
-                                      "ASSEMBLYCODE", "MISCELLANEOUS1", "MISCELLANEOUS2",
-                                      "ASSEMBLYLIST", "ASSEMBLYQUANTITY", "USER1", "TEXTVALUE",
-                                      "USER2", "USER3", "WEBLINK", "WDBLKNAM", "RECNUM", "SYMBOL2D",
-                                      "SYMBOL3D"}));
+                                      "ASSEMBLYCODE", "MISCELLANEOUS1", "MISCELLANEOUS2", "ASSEMBLYLIST",
+                                      "ASSEMBLYQUANTITY", "USER1", "TEXTVALUE", "USER2", "USER3", "WEBLINK",
+                                      "WDBLKNAM", "RECNUM", "SYMBOL2D", "SYMBOL3D"}));
   EXPECT_EQ(catalog->Select("select * from [PNEU-GAU]").Columns().back(), "RECNUM");
   EXPECT_EQ(catalog->Select("select * from [TRMS]").Columns().size(), 19u);
   EXPECT_EQ(catalog->Select("select * from [ТОРВ]").Columns(),
@@ -131,15 +130,16 @@ TEST_F(AccessStandIn, CreatesEveryTableWithItsColumnsInDeclaredOrder) {
   EXPECT_EQ(Run(*catalog, kPinListCreate), "");
   // The footprint table is dropped by its bare name.
   EXPECT_EQ(Run(*catalog, "drop table ТОРВ"), "");
-  EXPECT_EQ(catalog->Tables(),
-            (std::vector<std::string>{"_PINLIST_ТОРВ", "PNEU-GAU", "PNEU-VAC", "TRMS"}));
+  EXPECT_EQ(catalog->Tables(), (std::vector<std::string>{"_PINLIST_ТОРВ", "PNEU-GAU", "PNEU-VAC", "TRMS"}));
 }
 
 TEST_F(AccessStandIn, CounterNumbersItselfAndLimitsAreEnforced) {
   MakeEmptyDatabase("C:\\db\\footprint_lookup.mdb");
   auto footprint = Open("C:\\db\\footprint_lookup.mdb");
   ASSERT_EQ(Run(*footprint, kFootprintCreate), "");
-  const Parameters row{{"f1", "ВА47-29 3Р 16А"}, {"f2", ""}, {"f3", "ТОРВ/CB-CIRCUIT BREAKERS/ВА47"},
+  const Parameters row{{"f1", "ВА47-29 3Р 16А"},
+                       {"f2", ""},
+                       {"f3", "ТОРВ/CB-CIRCUIT BREAKERS/ВА47"},
                        {"f4", "Модульный автоматический выключатель"}};
   EXPECT_EQ(Run(*footprint, kFootprintInsert, row), "");
   EXPECT_EQ(Run(*footprint, kFootprintInsert, row), "");
@@ -182,8 +182,7 @@ TEST_F(AccessStandIn, InstallsRemovesAndCopiesBetweenTwoFiles) {
     ASSERT_EQ(Run(*install, kTrmsCreate), "");
     ASSERT_EQ(Run(*install, kPinListCreate), "");
     for (const char* catalogNumber : {"КН-1", "КН-2"}) {
-      EXPECT_EQ(Run(*install,
-                    "insert into [TRMS] ([CATALOG],[MANUFACTURER],[RECNUM]) VALUES (:c,:kz,:n)",
+      EXPECT_EQ(Run(*install, "insert into [TRMS] ([CATALOG],[MANUFACTURER],[RECNUM]) VALUES (:c,:kz,:n)",
                     {{"c", catalogNumber}, {"kz", "ТОРВ"}, {"n", "7"}}),
                 "");
     }
@@ -215,10 +214,8 @@ TEST_F(AccessStandIn, InstallsRemovesAndCopiesBetweenTwoFiles) {
   // A second copy appends again; a missing group table fails with the driver's text.
   EXPECT_EQ(Run(*catalog, "insert into [TRMS] select * from [TRMS]" + in), "");
   EXPECT_EQ(Column(*catalog, "TRMS", "CATALOG").size(), 5u);
-  EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz", kz),
-            "[SQLite]no such table: CB (1)");
-  EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB]" + in),
-            "[SQLite]no such table: main.CB (1)");
+  EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz", kz), "[SQLite]no such table: CB (1)");
+  EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB]" + in), "[SQLite]no such table: main.CB (1)");
 
   // Removal: the lower-case forms, then the drops.
   EXPECT_EQ(Run(*catalog, "delete * from [TRMS] where manufacturer=:kz", kz), "");
@@ -245,16 +242,14 @@ TEST_F(AccessStandIn, RefusesUnknownStatementsAndMissingFiles) {
   EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz; drop table [CB]", {{"kz", ""}}),
             "Замена драйвера Access не принимает оператор SQL (неожиданный знак ;):\r\n"
             "DELETE * from [CB] where manufacturer=:kz; drop table [CB]");
-  EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz"),
-            "Не задано значение параметра :kz");
+  EXPECT_EQ(Run(*catalog, "DELETE * from [CB] where manufacturer=:kz"), "Не задано значение параметра :kz");
 
   // Access cannot open or attach a file that is not there, and creates none.
   EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB] in 'C:\\db\\нет.mdb'"),
             "Не найден файл базы данных: C:\\db\\нет.mdb");
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
-  Database missing(environment_, "SQLite3", [this](const std::string& p) {
-    return drives_.ToNative(p)->string();
-  });
+  Database missing(environment_, "SQLite3",
+                   [this](const std::string& p) { return drives_.ToNative(p)->string(); });
   EXPECT_THROW(missing.Open("C:\\db\\нет.mdb"), OdbcError);
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
@@ -268,13 +263,11 @@ TEST_F(AccessStandIn, HostilePathsStayInsideTheirAttributeOrText) {
   {
     auto install = Open(folder + "TORV_install.mdb");
     ASSERT_EQ(Run(*install, kFootprintCreate), "");
-    ASSERT_EQ(Run(*install, kFootprintInsert, {{"f1", "A"}, {"f2", ""}, {"f3", ""}, {"f4", ""}}),
-              "");
+    ASSERT_EQ(Run(*install, kFootprintInsert, {{"f1", "A"}, {"f2", ""}, {"f3", ""}, {"f4", ""}}), "");
   }
   auto catalog = Open(folder + "default_cat.mdb");
   ASSERT_EQ(Run(*catalog, kFootprintCreate), "");
-  EXPECT_EQ(Run(*catalog, "insert into [ТОРВ] select * from [ТОРВ] in 'C:\\b''c\\TORV_install.mdb'"),
-            "");
+  EXPECT_EQ(Run(*catalog, "insert into [ТОРВ] select * from [ТОРВ] in 'C:\\b''c\\TORV_install.mdb'"), "");
   EXPECT_EQ(Column(*catalog, "ТОРВ", "CATALOG"), (std::vector<std::string>{"A"}));
 
   // A ';' cannot start a new attribute: the stand-in takes no braces, so the

@@ -71,9 +71,9 @@ TEST_F(ConnectionTest, WithNoCatalogPathLogsBothFailures) {
             "SQLite3\r\n"
             "DBQ=\r\n"
             "\r\n");
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                "Задан не правильный путь к БД габаритных чертежей.\r\n\r\n"
-                                "Не найден файл базы данных: "}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"Задан не правильный путь к БД габаритных чертежей.\r\n\r\n"
+                                      "Не найден файл базы данных: "}));
 }
 
 TEST_F(ConnectionTest, ListsBothDatabasesAndReplacesAnEarlierLog) {
@@ -81,8 +81,8 @@ TEST_F(ConnectionTest, ListsBothDatabasesAndReplacesAnEarlierLog) {
   ASSERT_TRUE(OpenCatalog(sets_.catalog, kCatalogPath, user_));
   RunTest(kCatalogPath);  // the footprint file is still missing
   ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_TRUE(user_.messages[0].text.starts_with(
-      "Задан не правильный путь к БД габаритных чертежей.\r\n" + kFootprintPath + "\r\n"))
+  EXPECT_TRUE(user_.messages[0].text.starts_with("Задан не правильный путь к БД габаритных чертежей.\r\n" +
+                                                 kFootprintPath + "\r\n"))
       << user_.messages[0].text;
 
   MakeDatabase(kFootprintPath, {"ТОРВ"});
@@ -139,8 +139,8 @@ TEST_F(ConnectionTest, RunStatementShowsPrefixAndCommitsAfterAFailure) {
   sets_.catalog.Execute("insert into [CB] ([CATALOG]) VALUES (:c)", {{"c", "А-1"}});
   RunStatement(sets_.catalog, "DELETE * from [DS] where manufacturer=:kz", {{"kz", "ТОРВ"}},
                "Ошибка при очистке таблицы DS: ", user_);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                "Ошибка при очистке таблицы DS: [SQLite]no such table: DS (1)"}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::string>{"Ошибка при очистке таблицы DS: [SQLite]no such table: DS (1)"}));
   ConnectDatabase(sets_.catalog, kCatalogPath);
   EXPECT_EQ(sets_.catalog.ParameterLine(), "DBQ=" + kCatalogPath);
   EXPECT_EQ(ReadRows(sets_.catalog, "select * from [CB]").Text(0, "CATALOG"), "А-1");

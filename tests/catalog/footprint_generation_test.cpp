@@ -19,8 +19,7 @@ namespace torv::catalog {
 namespace {
 
 const std::string kInstaller(fixtures::Workstation::kInstallerDirectory);
-const std::string kRussianCatalogs =
-    "C:\\Users\\Инженер\\Documents\\Acade 2020\\AeData\\ru-RU\\Catalogs\\";
+const std::string kRussianCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2020\\AeData\\ru-RU\\Catalogs\\";
 
 // A small series table whose entries show each rule on a row of their own.
 const char kSeriesTable[] = R"({
@@ -69,9 +68,9 @@ const GenerationCase kCases[] = {
        kColumns,
        {{"  ВА57-35-1 \t", "Выключатель ВА57-35", "3P"},  // both entries: the later one wins
         {"ВА57-25-1", "Выключатель ВА57-25", "3P"},
-        {"ЩМП-1", "Шкаф ЩМП", ""},                          // no entry matches
-        {"   ", "Выключатель ВА57-25", ""},                 // matched, but no CATALOG
-        {"ВА57-x", "Выключатель ва57", ""}}}},              // keys are case-sensitive
+        {"ЩМП-1", "Шкаф ЩМП", ""},              // no entry matches
+        {"   ", "Выключатель ВА57-25", ""},     // matched, but no CATALOG
+        {"ВА57-x", "Выключатель ва57", ""}}}},  // keys are case-sensitive
      {"ВА57-35-1||ТОРВ/MS-MOTOR STARTERS/КТ_35|Контактор|1",
       "ВА57-25-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|2"},
      {"max 0", "pos 0", "pos 1", "events", "pos 0"},
@@ -96,9 +95,7 @@ const GenerationCase kCases[] = {
      {{"CB", kColumns, {{"ВА-1", "ВА57-35", ""}}},
       {"DS",
        kColumns,
-       {{"ВР-1", "ВР32-31-250/3", ""},
-        {"ВР-2", "ВР32-31-нет/3", ""},
-        {"ВР-3", "ВР32-31-160/3", ""}}},
+       {{"ВР-1", "ВР32-31-250/3", ""}, {"ВР-2", "ВР32-31-нет/3", ""}, {"ВР-3", "ВР32-31-160/3", ""}}},
       {"FU", kColumns, {{"ВА-2", "ВА57-35", ""}}}},
      {"ВА-1||ТОРВ/MS-MOTOR STARTERS/КТ_35|Контактор|1",
       "ВР-1||ТОРВ/DS-DISCONNECT SWITCHES/ВР32_250|Выключатель-разъединитель|2"},
@@ -110,8 +107,7 @@ const GenerationCase kCases[] = {
       {"_PINLIST_ТОРВ", kColumns, {{"PT-1", "ВА57", ""}}},
       {"CB", kColumns, {{"C-1", "ВА57", ""}}}},
      {"C-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1"},
-     {"max 3", "pos 0", "pos 1", "events", "pos 2", "events", "pos 3", "events", "pos 4", "events",
-      "pos 0"},
+     {"max 3", "pos 0", "pos 1", "events", "pos 2", "events", "pos 3", "events", "pos 4", "events", "pos 0"},
      ""},
     {"NamesOfExcludedTablesInAnotherLetterCaseAreRead",
      {{"_family_description", kColumns, {{"F-1", "ВА57", ""}}},
@@ -128,9 +124,7 @@ const GenerationCase kCases[] = {
      {"max 1", "pos 0", "pos 1", "events", "pos 2", "events", "pos 0"},
      ""},
     {"OverlongCatalogEndsTheGenerationKeepingEarlierRows",
-     {{"CB",
-       kColumns,
-       {{"ВА-1", "ВА57", ""}, {std::string(61, '7'), "ВА57", ""}, {"ВА-3", "ВА57", ""}}}},
+     {{"CB", kColumns, {{"ВА-1", "ВА57", ""}, {std::string(61, '7'), "ВА57", ""}, {"ВА-3", "ВА57", ""}}}},
      {"ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1"},
      {"max 0", "pos 0"},
      "[SQLite]CHECK constraint failed: [CATALOG] длиннее 60 знаков (19)"},
@@ -169,8 +163,7 @@ class FootprintGenerationTest : public ::testing::Test {
       for (const auto& row : table.rows) {
         platform::odbc::Parameters parameters;
         for (std::size_t i = 0; i < row.size(); ++i) parameters["p" + std::to_string(i)] = row[i];
-        set.Execute("insert into [" + table.name + "] (" + insert + ") VALUES (" + values + ")",
-                    parameters);
+        set.Execute("insert into [" + table.name + "] (" + insert + ") VALUES (" + values + ")", parameters);
       }
     }
     set.Commit();
@@ -249,16 +242,15 @@ TEST_F(FootprintGenerationTest, EnglishCatalogStillFillsTheRussianFootprintTable
   MakeInstallDatabase({{"CB", kColumns, {{"ВА-1", "ВА57", ""}}}});
   Generate(Target(english));
   Generate(Target(english));  // the table exists now: left as it is, rows appended
-  EXPECT_EQ(FootprintRows(kRussianCatalogs + "footprint_lookup.mdb"),
-            (std::vector<std::string>{
-                "ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1",
-                "ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|2"}));
+  EXPECT_EQ(
+      FootprintRows(kRussianCatalogs + "footprint_lookup.mdb"),
+      (std::vector<std::string>{"ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1",
+                                "ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|2"}));
   EXPECT_EQ(sets_.footprint.ParameterLine(), "DBQ=" + kRussianCatalogs + "footprint_lookup.mdb");
   EXPECT_EQ(sets_.install.ParameterLine(), "DBQ=" + kInstaller + "TORV_install.mdb");
   EXPECT_TRUE(sets_.footprint.IsOpen() && sets_.install.IsOpen());
   // The English footprint database got no table.
-  ConnectionSet english_footprint(std::make_shared<platform::odbc::Environment>(),
-                                  sets_.install.Driver());
+  ConnectionSet english_footprint(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
   english_footprint.Connect(FootprintPathOf(english));
   EXPECT_TRUE(ListTables(english_footprint).empty());
 }

@@ -41,8 +41,8 @@ NginxServer::NginxServer(const TestCa& ca, std::filesystem::path root) : root_(s
   port_ = FreePort();
   const auto config = folder_.Path() / "nginx.conf";
   WriteHostFile(config, Config(folder_.Path(), root_, certificate, port_));
-  process_.emplace(std::vector<std::string>{"nginx", "-p", folder_.Path().string(), "-c", config.string(), "-e",
-                                            (folder_.Path() / "error.log").string()},
+  process_.emplace(std::vector<std::string>{"nginx", "-p", folder_.Path().string(), "-c", config.string(),
+                                            "-e", (folder_.Path() / "error.log").string()},
                    port_, [this] { return ReadHostFile(folder_.Path() / "error.log"); });
 }
 

@@ -18,7 +18,7 @@ struct LoggedRequest {
   std::string range;  // the Range header, "-" when none
   int status = 0;
   std::string userAgent;
-  std::string connection;  // the Connection header
+  std::string connection;     // the Connection header
   long connectionNumber = 0;  // nginx's serial number of the connection
 };
 

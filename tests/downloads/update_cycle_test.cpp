@@ -6,10 +6,10 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/fixtures/eventually.h"
 #include "downloads/update_check.h"
 #include "platform/posix/simulation.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/eventually.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/seven_zip.h"
 #include "tests/fixtures/workstation.h"

@@ -144,7 +144,8 @@ TEST_F(DiscoveryTest, NewestInventorLibraryUpTo2030) {
 
 TEST_F(DiscoveryTest, UnitsChoiceNamesTheMenuFile) {
   machine.AddAcadVersion("2018", "R22.0", {"rus"});
-  const std::string support = kProfile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
+  const std::string support =
+      kProfile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
   EXPECT_EQ(Discover(kProfile, kPublic, "метр").target.MenuFilePath, support + "ACE_IEC_MENU.DAT");
   EXPECT_EQ(Discover(kProfile, kPublic, "дюйм").target.MenuFilePath, support + "ACE_NFPA_MENU.DAT");
   EXPECT_EQ(Discover(kProfile, kPublic, "миля").target.MenuFilePath, "");
@@ -163,7 +164,8 @@ class CatalogPathsTest : public DiscoveryTest {
     DiscoverCatalogPaths(files, kProfile, ini, found.target, found.controls);
   }
   std::string Stored(const std::string& key) {
-    return settings::IniFile(files, std::string(Workstation::kInstallerDirectory) + "config.ini").Read("BASE", key);
+    return settings::IniFile(files, std::string(Workstation::kInstallerDirectory) + "config.ini")
+        .Read("BASE", key);
   }
 
   Discovered found;

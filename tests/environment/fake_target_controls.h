@@ -31,7 +31,9 @@ class FakeTargetControls : public TargetControls {
   }
   void SetEdit4Text(const std::string& text) override { edit4 = text; }
   std::string ComboBox1Text() const override { return comboBox1; }
-  void SetComboBox1Text(const std::string& text) override { comboBox1 = Choose({"2019", "2018", "2017", "2016"}, text); }
+  void SetComboBox1Text(const std::string& text) override {
+    comboBox1 = Choose({"2019", "2018", "2017", "2016"}, text);
+  }
   std::string ComboBox2Text() const override { return comboBox2; }
   void SetComboBox2Text(const std::string& text) override { comboBox2 = Choose({"rus", "enu"}, text); }
   std::string ComboBox3Text() const override { return comboBox3; }

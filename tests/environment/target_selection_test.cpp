@@ -73,7 +73,7 @@ TEST_F(TargetSelectionTest, PathWithoutMdbOnlyMovesTheSelectors) {
 TEST_F(TargetSelectionTest, VersionSwitch) {
   struct Case {
     std::vector<std::string> existing;  // years whose database exists
-    std::string current;                 // year of the database in Edit2
+    std::string current;                // year of the database in Edit2
     std::string chosen;
     std::string edit2Year;  // year of the database in Edit2 afterwards
     std::string selector;
@@ -141,7 +141,9 @@ class PickerTest : public TargetSelectionTest {
   void Pick() {
     PickCatalogDatabase({files, user, kInstaller, kProfile, "2018", settingsIni, workingDirectory}, controls);
   }
-  std::string StoredPath() { return settings::IniFile(files, kInstaller + "config.ini").Read("BASE", "PATH"); }
+  std::string StoredPath() {
+    return settings::IniFile(files, kInstaller + "config.ini").Read("BASE", "PATH");
+  }
 };
 
 TEST_F(PickerTest, PickedFileIsFollowedAndStored) {

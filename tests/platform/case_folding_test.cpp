@@ -23,7 +23,10 @@ TEST(CaseFoldingTest, CyrillicAndLatin) {
   EXPECT_EQ(UpperCase("ёжик ґ ї"), "ЁЖИК Ґ Ї");
   EXPECT_EQ(FoldCase("C:\\Program Files\\ЎЈЉЊЋЏЅІЄЂЃЌ"), "c:\\program files\\ўјљњћџѕієђѓќ");
   EXPECT_EQ(UpperCase("default_cat.mdb №1"), "DEFAULT_CAT.MDB №1");
-  EXPECT_EQ(FoldCase("a\xFF" "B"), "a\xFF" "b");  // not UTF-8: carried through
+  EXPECT_EQ(FoldCase("a\xFF"
+                     "B"),
+            "a\xFF"
+            "b");  // not UTF-8: carried through
 }
 
 // glibc's towlower/towupper in the Russian locale are an independent

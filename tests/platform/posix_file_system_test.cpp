@@ -1,5 +1,5 @@
-#include "tests/fixtures/eventually.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/fixtures/eventually.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -43,24 +43,12 @@ TEST(PosixLocaleTest, RussianLocale) {
     std::optional<Date> date;
   };
   const Case cases[] = {
-      {"09.09.1999", Date{1999, 9, 9}},
-      {"9.9.1999", Date{1999, 9, 9}},
-      {"29.02.2024", Date{2024, 2, 29}},
-      {"01.01.29", Date{2029, 1, 1}},
-      {"01.01.30", Date{1930, 1, 1}},
-      {"31.02.2020", std::nullopt},
-      {"29.02.2023", std::nullopt},
-      {"29.02.1900", std::nullopt},
-      {"00.01.2020", std::nullopt},
-      {"01.13.2020", std::nullopt},
-      {"09/09/1999", std::nullopt},
-      {"09.09.199", std::nullopt},
-      {"009.09.1999", std::nullopt},
-      {"09.09.1999 ", std::nullopt},
-      {" 09.09.1999", std::nullopt},
-      {"09.09.", std::nullopt},
-      {"+9.09.1999", std::nullopt},
-      {"", std::nullopt},
+      {"09.09.1999", Date{1999, 9, 9}}, {"9.9.1999", Date{1999, 9, 9}}, {"29.02.2024", Date{2024, 2, 29}},
+      {"01.01.29", Date{2029, 1, 1}},   {"01.01.30", Date{1930, 1, 1}}, {"31.02.2020", std::nullopt},
+      {"29.02.2023", std::nullopt},     {"29.02.1900", std::nullopt},   {"00.01.2020", std::nullopt},
+      {"01.13.2020", std::nullopt},     {"09/09/1999", std::nullopt},   {"09.09.199", std::nullopt},
+      {"009.09.1999", std::nullopt},    {"09.09.1999 ", std::nullopt},  {" 09.09.1999", std::nullopt},
+      {"09.09.", std::nullopt},         {"+9.09.1999", std::nullopt},   {"", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(locale.ParseShortDate(c.text), c.date) << c.text;

@@ -1,5 +1,5 @@
-#include "tests/fixtures/eventually.h"
 #include "platform/posix/posix_shell.h"
+#include "tests/fixtures/eventually.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

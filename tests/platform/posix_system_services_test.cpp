@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tests/fixtures/eventually.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_disk_space.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_process_list.h"
 #include "platform/posix/simulation.h"
+#include "tests/fixtures/eventually.h"
 #include "tests/platform/posix_test_support.h"
 
 namespace torv::platform::posix {

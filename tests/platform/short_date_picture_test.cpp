@@ -15,14 +15,10 @@ struct FormatCase {
 
 TEST(ShortDatePictureTest, FormatsThePicturesOfCommonLocales) {
   const FormatCase cases[] = {
-      {"dd.MM.yyyy", {1999, 9, 9}, "09.09.1999"},
-      {"M/d/yyyy", {2018, 10, 5}, "10/5/2018"},
-      {"d/M/yy", {2005, 3, 7}, "7/3/05"},
-      {"yyyy-MM-dd", {2017, 1, 22}, "2017-01-22"},
-      {"d.M.y", {2009, 12, 31}, "31.12.9"},
-      {"dd.MM.yyyy' г.'", {2018, 6, 19}, "19.06.2018 г."},
-      {"'d'''d", {2020, 2, 29}, "d'29"},
-      {"yyyyy/MM/dd", {2018, 10, 25}, "2018/10/25"},
+      {"dd.MM.yyyy", {1999, 9, 9}, "09.09.1999"}, {"M/d/yyyy", {2018, 10, 5}, "10/5/2018"},
+      {"d/M/yy", {2005, 3, 7}, "7/3/05"},         {"yyyy-MM-dd", {2017, 1, 22}, "2017-01-22"},
+      {"d.M.y", {2009, 12, 31}, "31.12.9"},       {"dd.MM.yyyy' г.'", {2018, 6, 19}, "19.06.2018 г."},
+      {"'d'''d", {2020, 2, 29}, "d'29"},          {"yyyyy/MM/dd", {2018, 10, 25}, "2018/10/25"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShortDatePicture(c.picture).Format(c.date), c.text) << c.picture;
@@ -74,8 +70,7 @@ TEST(ShortDatePictureTest, RefusesNamesAndEras) {
       ShortDatePicture{picture};
       ADD_FAILURE() << picture;
     } catch (const PlatformError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("Формат краткой даты не поддерживается: ") + picture);
+      EXPECT_EQ(std::string(error.what()), std::string("Формат краткой даты не поддерживается: ") + picture);
     }
   }
 }

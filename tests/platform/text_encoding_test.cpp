@@ -69,7 +69,9 @@ TEST(TextEncodingTest, UnrepresentableCharacterIsAnError) {
 
 TEST(TextEncodingTest, LossyWritesQuestionMarks) {
   EXPECT_EQ(Utf8ToWindows1251Lossy("a€ä中б😀"), "a\x88??\xE1?");
-  EXPECT_EQ(Utf8ToWindows1251Lossy("a\xFF" "b"), "a?b");
+  EXPECT_EQ(Utf8ToWindows1251Lossy("a\xFF"
+                                   "b"),
+            "a?b");
 }
 
 TEST(TextEncodingTest, DecodeUtf8OrWindows1251) {

@@ -20,13 +20,21 @@ std::vector<std::size_t> Found(const KeyAutomaton& automaton, const std::string&
 
 TEST(KeyAutomatonTest, FindsOverlappingNestedAndRepeatedKeys) {
   // Suffix keys ("he" in "she"), keys inside keys, a duplicate and an empty key.
-  const KeyAutomaton automaton({"he", "she", "his", "hers", "", "he", "\xC2\xC0" "57-"});
+  const KeyAutomaton automaton({"he", "she", "his", "hers", "", "he",
+                                "\xC2\xC0"
+                                "57-"});
   EXPECT_EQ(Found(automaton, "ushers"), (std::vector<std::size_t>{0, 1, 3, 5}));
   EXPECT_EQ(Found(automaton, "hi"), (std::vector<std::size_t>{}));
   EXPECT_EQ(Found(automaton, ""), (std::vector<std::size_t>{}));
-  EXPECT_EQ(Found(automaton, "\xC2\xC0" "57-35 this"), (std::vector<std::size_t>{2, 6}));
+  EXPECT_EQ(Found(automaton,
+                  "\xC2\xC0"
+                  "57-35 this"),
+            (std::vector<std::size_t>{2, 6}));
   // Bytes differ in case: no folding.
-  EXPECT_EQ(Found(automaton, "SHE \xE2\xE0" "57-"), (std::vector<std::size_t>{}));
+  EXPECT_EQ(Found(automaton,
+                  "SHE \xE2\xE0"
+                  "57-"),
+            (std::vector<std::size_t>{}));
 }
 
 // Against a plain search, over many keys, on texts built from their pieces.

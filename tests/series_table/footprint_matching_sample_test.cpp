@@ -67,8 +67,8 @@ class PlainEvaluation {
         return !Holds(c.operands[0]);
       case K::kContains: {
         const std::string& text = row_[c.field == SourceField::kDescription ? 1
-                                       : c.field == SourceField::kType       ? 2
-                                                                             : 3];
+                                       : c.field == SourceField::kType      ? 2
+                                                                            : 3];
         return !c.text.empty() && text.find(Utf8ToWindows1251(c.text)) != std::string::npos;
       }
       case K::kCatalogEquals:
@@ -77,9 +77,9 @@ class PlainEvaluation {
         return selectors_[c.selector].first == Utf8ToWindows1251(c.text);
       case K::kSelectorRange: {
         const auto& [text, kind] = selectors_[c.selector];
-        const std::optional<double> number =
-            kind == SelectorKind::kNumberBeforeSlash ? std::optional<double>(ReadInteger(text))
-                                                     : ReadDecimal(text, ",");
+        const std::optional<double> number = kind == SelectorKind::kNumberBeforeSlash
+                                                 ? std::optional<double>(ReadInteger(text))
+                                                 : ReadDecimal(text, ",");
         if (!number) throw FootprintMatchError("Текст не является числом: " + text);
         return *number >= c.lower && *number <= c.upper;
       }
@@ -92,8 +92,7 @@ class PlainEvaluation {
 };
 
 void Collect(const Condition& c, std::vector<std::string>& keys, std::vector<std::string>& catalogs) {
-  if (c.kind == Condition::Kind::kContains && c.field == SourceField::kDescription)
-    keys.push_back(c.text);
+  if (c.kind == Condition::Kind::kContains && c.field == SourceField::kDescription) keys.push_back(c.text);
   if (c.kind == Condition::Kind::kCatalogEquals) catalogs.push_back(c.text);
   for (const Condition& o : c.operands) Collect(o, keys, catalogs);
 }

@@ -28,8 +28,8 @@ TEST(FootprintSelectorsTest, ComputesEachKindInBothEncodings) {
       // 5 places after the second hyphen: the 13th character here.
       {K::kCharsAfterSecondHyphen, 1, "ВА88-35-MTU3P", "P"},
       {K::kCharsAfterSecondHyphen, 2, "ВР32-35-MTU31B", "1B"},
-      {K::kCharsAfterSecondHyphen, 1, "ЖЗИКЛМН", "Л"},    // no hyphen: position 5
-      {K::kCharsAfterSecondHyphen, 1, "ЖЗ-ИКЛМН", "Л"},   // one hyphen, deleted first
+      {K::kCharsAfterSecondHyphen, 1, "ЖЗИКЛМН", "Л"},   // no hyphen: position 5
+      {K::kCharsAfterSecondHyphen, 1, "ЖЗ-ИКЛМН", "Л"},  // one hyphen, deleted first
       {K::kCharsAfterSecondHyphen, 2, "ВА88-35-MT", ""},
       {K::kCharsAfterSecondHyphen, 2, "ВА88-35-MTU3P", "P"},
       {K::kThirteenthChar, 0, "ПН2-250-gG-0Ж", "Ж"},
@@ -53,19 +53,17 @@ TEST(FootprintSelectorsTest, ComputesEachKindInBothEncodings) {
 
 TEST(FootprintSelectorsTest, ReadsIntegersAsTheSystemDoes) {
   const std::pair<std::string, std::optional<long long>> cases[] = {
-      {"160", 160}, {" 42", 42},       {"-7", -7},          {"+7", 7},
-      {"42 ", {}},  {"", {}},          {"4a", {}},          {"+-1", {}},
-      {"1,5", {}},  {"99999999999999999999", {}},
+      {"160", 160}, {" 42", 42}, {"-7", -7},  {"+7", 7},   {"42 ", {}},
+      {"", {}},     {"4a", {}},  {"+-1", {}}, {"1,5", {}}, {"99999999999999999999", {}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ReadInteger(text), expected) << text;
 }
 
 TEST(FootprintSelectorsTest, ReadsDecimalsWithTheUsersSeparatorOnly) {
   const std::tuple<std::string, std::string, std::optional<double>> cases[] = {
-      {"0,4", ",", 0.4},  {" 10 ", ",", 10.0}, {"-1,5e2", ",", -150.0}, {"5,", ",", 5.0},
-      {",5", ",", 0.5},   {"1.5", ",", {}},    {",", ",", {}},          {"1,2,3", ",", {}},
-      {"", ",", {}},      {"УХЛ", ",", {}},    {"1e", ",", {}},         {"1.5", ".", 1.5},
-      {"1,5", ".", {}},
+      {"0,4", ",", 0.4}, {" 10 ", ",", 10.0}, {"-1,5e2", ",", -150.0}, {"5,", ",", 5.0}, {",5", ",", 0.5},
+      {"1.5", ",", {}},  {",", ",", {}},      {"1,2,3", ",", {}},      {"", ",", {}},    {"УХЛ", ",", {}},
+      {"1e", ",", {}},   {"1.5", ".", 1.5},   {"1,5", ".", {}},
   };
   for (const auto& [text, separator, expected] : cases)
     EXPECT_EQ(ReadDecimal(text, separator), expected) << text << " with " << separator;

@@ -23,8 +23,8 @@ struct Result {
 };
 
 std::ostream& operator<<(std::ostream& out, const Result& r) {
-  return out << "{matched " << r.matched << ", insert " << r.insert << ", «" << r.catalog
-             << "», «" << r.description << "», «" << r.block << "»}";
+  return out << "{matched " << r.matched << ", insert " << r.insert << ", «" << r.catalog << "», «"
+             << r.description << "», «" << r.block << "»}";
 }
 
 Result Matched(std::string catalog, std::string description, std::string block) {
@@ -46,11 +46,9 @@ namespace {
 // UTF-8 rows, which must give the same answers.
 class FootprintMatchingTest : public testing::TestWithParam<RowEncoding> {
  protected:
-  void Compile(const std::string& main, const std::string& update,
-               const std::string& separator = ",") {
+  void Compile(const std::string& main, const std::string& update, const std::string& separator = ",") {
     const SeriesTable table = ParseSeriesTable(
-        R"({"format": 1, "main": [)" + main + R"(], "update_oct_2018": [)" + update + "]}",
-        "series.json");
+        R"({"format": 1, "main": [)" + main + R"(], "update_oct_2018": [)" + update + "]}", "series.json");
     matcher_.emplace(table, GetParam(), separator);
   }
 
@@ -58,8 +56,7 @@ class FootprintMatchingTest : public testing::TestWithParam<RowEncoding> {
     return GetParam() == RowEncoding::kWindows1251 ? platform::Utf8ToWindows1251(utf8) : utf8;
   }
   std::string Out(std::string_view text) const {
-    return GetParam() == RowEncoding::kWindows1251 ? platform::Windows1251ToUtf8(text)
-                                                   : std::string(text);
+    return GetParam() == RowEncoding::kWindows1251 ? platform::Windows1251ToUtf8(text) : std::string(text);
   }
 
   // Evaluates one row given as (column, UTF-8 text) pairs.
@@ -105,16 +102,15 @@ TEST_P(FootprintMatchingTest, LastEntryWinsEachValueAndCatalogIsTrimmed) {
 
   EXPECT_EQ(Run("Выключатель ВА57-35", "\t  TORV-1 \r\n"),
             Matched("TORV-1", "Контактор", "ТОРВ/MS-MOTOR STARTERS/КМИ_001"));
-  EXPECT_EQ(Run("ВА57-35 с ручкой"),
-            Matched("TORV-1", "Контактор", "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_ручка"));
-  EXPECT_EQ(Run("ВА57-31"), Matched("TORV-1", "Блочный автоматический выключатель",
-                                    "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001"));
+  EXPECT_EQ(Run("ВА57-35 с ручкой"), Matched("TORV-1", "Контактор", "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_ручка"));
+  EXPECT_EQ(Run("ВА57-31"),
+            Matched("TORV-1", "Блочный автоматический выключатель", "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001"));
   // Keys are compared with their letter case.
   EXPECT_EQ(Run("ва57-35"), kNoMatch);
   EXPECT_EQ(Run("Шкаф"), kNoMatch);
   // Matched, but without a CATALOG nothing is written.
-  EXPECT_EQ(Run("ВА57-31", " \t "), Matched("", "Блочный автоматический выключатель",
-                                            "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001"));
+  EXPECT_EQ(Run("ВА57-31", " \t "),
+            Matched("", "Блочный автоматический выключатель", "ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001"));
   EXPECT_EQ(Run("ВА57-31", ""), Run("ВА57-31", " \t "));
 }
 
@@ -124,8 +120,7 @@ TEST_P(FootprintMatchingTest, EntryWithEmptyTextsEmptiesBothColumns) {
           R"({"when": {"description_contains": "ВА57-99"}, "catalog": true,
               "description": "", "block": ""})");
   EXPECT_EQ(Run("ВА57-99"), Matched("TORV-1", "", ""));
-  EXPECT_EQ(Run("ВА57-98"),
-            Matched("TORV-1", "Разъединитель", "ТОРВ/DS-DISCONNECT SWITCHES/РЕ19_001"));
+  EXPECT_EQ(Run("ВА57-98"), Matched("TORV-1", "Разъединитель", "ТОРВ/DS-DISCONNECT SWITCHES/РЕ19_001"));
 }
 
 TEST_P(FootprintMatchingTest, EmptyKeyNeverMatchesAndCatalogComparesUntrimmed) {
@@ -187,12 +182,12 @@ TEST_P(FootprintMatchingTest, ColumnsAreReadOnlyWhenAnEntryNeedsThem) {
               "block": "ТОРВ/MS-MOTOR STARTERS/КМИ_УХЛ3"})",
           R"({"when": {"description_contains": "КМИ-"}, "catalog": true, "description": "Пускатель"})");
   // Names are found without regard to letter case.
-  EXPECT_EQ(Run({{"Catalog", "TORV-1"}, {"Description", "ВА57-35"}, {"type", "3P+N"},
-                 {"Miscellaneous1", "УХЛ3"}}),
-            Matched("TORV-1", "Контактор", "ТОРВ/MS-MOTOR STARTERS/КМИ_УХЛ3"));
-  EXPECT_EQ(Run({{"CATALOG", "TORV-1"}, {"DESCRIPTION", "ВА57-35"}, {"TYPE", "1P"},
-                 {"MISCELLANEOUS1", "ухл3"}}),
-            kNoMatch);
+  EXPECT_EQ(
+      Run({{"Catalog", "TORV-1"}, {"Description", "ВА57-35"}, {"type", "3P+N"}, {"Miscellaneous1", "УХЛ3"}}),
+      Matched("TORV-1", "Контактор", "ТОРВ/MS-MOTOR STARTERS/КМИ_УХЛ3"));
+  EXPECT_EQ(
+      Run({{"CATALOG", "TORV-1"}, {"DESCRIPTION", "ВА57-35"}, {"TYPE", "1P"}, {"MISCELLANEOUS1", "ухл3"}}),
+      kNoMatch);
   // A table without TYPE, MISCELLANEOUS1 and CATALOG is fine until a row needs one.
   EXPECT_EQ(Run({{"DESCRIPTION", "Шкаф"}}), kNoMatch);
   EXPECT_EQ(Failure({{"DESCRIPTION", "ВА57-35"}}), "В исходной таблице нет поля TYPE");

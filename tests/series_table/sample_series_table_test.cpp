@@ -59,8 +59,7 @@ std::string ConditionKind(const Condition& c) {
   auto descriptionKey = [](const Condition& o) { return IsContains(o, SourceField::kDescription); };
   auto catalogValue = [](const Condition& o) { return o.kind == K::kCatalogEquals; };
   if (descriptionKey(c)) return "one key";
-  if (c.kind == K::kAny && c.operands.size() >= 2 && c.operands.size() <= 7 &&
-      allOperands(descriptionKey))
+  if (c.kind == K::kAny && c.operands.size() >= 2 && c.operands.size() <= 7 && allOperands(descriptionKey))
     return "any of keys";
   if (catalogValue(c) || (c.kind == K::kAny && c.operands.size() <= 4 && allOperands(catalogValue)))
     return "catalog";
@@ -163,14 +162,22 @@ TEST_F(SampleSeriesTableTest, BlockPathsByCategoryAndSection) {
     (section == 0 ? counts[category].first : counts[category].second)++;
   }
   const std::map<std::string, std::pair<int, int>> expected = {
-      {"DS-DISCONNECT SWITCHES", {8, 142}}, {"CB-CIRCUIT BREAKERS", {44, 31}},
-      {"MS-MOTOR STARTERS", {36, 27}},      {"FU-FUSES", {0, 44}},
-      {"TRMS-TERMINAL BLOCKS", {0, 26}},    {"SS-SELECTOR SWITCHES", {0, 8}},
-      {"PNEU-GAU", {0, 8}},                 {"CR-CONTROL RELAYS", {0, 6}},
-      {"LS-LIMIT SWITCHES", {0, 6}},        {"OL-OVERLOAD RELAYS", {1, 4}},
-      {"SU-SUPPRESSORS", {4, 0}},           {"PB-PUSHBUTTONS", {3, 0}},
-      {"LT-PILOT LIGHTS", {2, 0}},          {"AN-ANNUNCIATION", {1, 0}},
-      {"empty block path", {1, 1}},         {"no block path", {2, 0}},
+      {"DS-DISCONNECT SWITCHES", {8, 142}},
+      {"CB-CIRCUIT BREAKERS", {44, 31}},
+      {"MS-MOTOR STARTERS", {36, 27}},
+      {"FU-FUSES", {0, 44}},
+      {"TRMS-TERMINAL BLOCKS", {0, 26}},
+      {"SS-SELECTOR SWITCHES", {0, 8}},
+      {"PNEU-GAU", {0, 8}},
+      {"CR-CONTROL RELAYS", {0, 6}},
+      {"LS-LIMIT SWITCHES", {0, 6}},
+      {"OL-OVERLOAD RELAYS", {1, 4}},
+      {"SU-SUPPRESSORS", {4, 0}},
+      {"PB-PUSHBUTTONS", {3, 0}},
+      {"LT-PILOT LIGHTS", {2, 0}},
+      {"AN-ANNUNCIATION", {1, 0}},
+      {"empty block path", {1, 1}},
+      {"no block path", {2, 0}},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(paths.size(), 394u);

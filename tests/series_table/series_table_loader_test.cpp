@@ -97,8 +97,7 @@ TEST(SeriesTableLoaderTest, RejectsEachFaultNamingTheEntry) {
        lead + "раздел «update_oct_2018», запись 1: запись ничего не задаёт (нет «catalog», "
               "«description» или «block»)"},
       {"unknown selector kind",
-       Table(R"({"when": {"description_contains": "a"}, "selector": "s", "kind": "SixthChar"})",
-             kValue),
+       Table(R"({"when": {"description_contains": "a"}, "selector": "s", "kind": "SixthChar"})", kValue),
        lead + "раздел «main», запись 1: неизвестный вид селектора «SixthChar»"},
       {"missing n",
        Table(R"({"when": {"description_contains": "a"}, "selector": "s",

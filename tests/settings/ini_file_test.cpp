@@ -92,9 +92,8 @@ TEST_F(IniFileTest, Write) {
        "[Update]\r\nlocal_date=09.09.1999\r\n"},
       {"empty file", "", "Update", "local_date", "09.09.1999", "[Update]\r\nlocal_date=09.09.1999\r\n"},
       {"overwrite keeps the position",
-       "[Update]\r\nlocal_date=01.01.2000\r\nother=1\r\n\r\n[BASE]\r\nPATH=C:\\a\r\n", "Update",
-       "local_date", "09.09.1999",
-       "[Update]\r\nlocal_date=09.09.1999\r\nother=1\r\n\r\n[BASE]\r\nPATH=C:\\a\r\n"},
+       "[Update]\r\nlocal_date=01.01.2000\r\nother=1\r\n\r\n[BASE]\r\nPATH=C:\\a\r\n", "Update", "local_date",
+       "09.09.1999", "[Update]\r\nlocal_date=09.09.1999\r\nother=1\r\n\r\n[BASE]\r\nPATH=C:\\a\r\n"},
       {"other letter case keeps the file's spelling", "[update]\r\n  LOCAL_DATE = 01.01.2000\r\n", "Update",
        "local_date", "02.02.2002", "[update]\r\nLOCAL_DATE=02.02.2002\r\n"},
       {"new key after the last key of its section",
@@ -110,13 +109,16 @@ TEST_F(IniFileTest, Write) {
        "[Update]\r\nlocal_date=1\r\n\r\n[BASE]\r\nPATH=p\r\n"},
       {"LF file rewritten with CR LF", "[Update]\nlocal_date=1", "Update", "x", "2",
        "[Update]\r\nlocal_date=1\r\nx=2\r\n"},
-      {"unknown lines and comments kept", "; made by hand\r\nstray text\r\n[Update]\r\n  odd line  \r\nlocal_date=1\r\n",
-       "Update", "local_date", "2", "; made by hand\r\nstray text\r\n[Update]\r\n  odd line  \r\nlocal_date=2\r\n"},
-      {"first duplicate replaced", "[Update]\r\nk=1\r\nk=2\r\n", "Update", "k", "3", "[Update]\r\nk=3\r\nk=2\r\n"},
+      {"unknown lines and comments kept",
+       "; made by hand\r\nstray text\r\n[Update]\r\n  odd line  \r\nlocal_date=1\r\n", "Update", "local_date",
+       "2", "; made by hand\r\nstray text\r\n[Update]\r\n  odd line  \r\nlocal_date=2\r\n"},
+      {"first duplicate replaced", "[Update]\r\nk=1\r\nk=2\r\n", "Update", "k", "3",
+       "[Update]\r\nk=3\r\nk=2\r\n"},
       {"byte-order mark dropped", "\xEF\xBB\xBF[Update]\r\nlocal_date=1\r\n", "Update", "local_date", "2",
        "[Update]\r\nlocal_date=2\r\n"},
-      {"Windows-1251 file stored as UTF-8", "[BASE]\r\nPATH=C:\\\xC4\xE0\xED\xED\xFB\xE5\\default_cat.mdb\r\n",
-       "Update", "local_date", "09.09.1999",
+      {"Windows-1251 file stored as UTF-8",
+       "[BASE]\r\nPATH=C:\\\xC4\xE0\xED\xED\xFB\xE5\\default_cat.mdb\r\n", "Update", "local_date",
+       "09.09.1999",
        "[BASE]\r\nPATH=C:\\Данные\\default_cat.mdb\r\n\r\n[Update]\r\nlocal_date=09.09.1999\r\n"},
       {"Cyrillic value", std::nullopt, "BASE", "PATH", "C:\\Users\\Пользователь\\default_cat.mdb",
        "[BASE]\r\nPATH=C:\\Users\\Пользователь\\default_cat.mdb\r\n"},
@@ -154,7 +156,8 @@ TEST_F(IniFileTest, FailedWriteLeavesFileAndObjectAsTheyWere) {
       ini.Write(section, key, "new");
       ADD_FAILURE() << "no error for " << key;
     } catch (const platform::PlatformError& error) {
-      EXPECT_NE(std::string(error.what()).find("C:\\Installer\\config.ini"), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("C:\\Installer\\config.ini"), std::string::npos)
+          << error.what();
     }
   }
   EXPECT_EQ(Bytes(), before);

@@ -77,8 +77,8 @@ TEST_F(LibraryFilesTest, ProgressCopiesMoveTheBarAfterEveryFile) {
   machine.MakeFolder(kInstaller + "data\\IMAGES\\folder");
   RecordedProgress imageBar;
   CopyImages(files, imageBar, images);
-  EXPECT_EQ(imageBar.calls, (std::vector<std::string>{"max 184", "pos 0", "pos 1", "events", "pos 2", "events",
-                                                      "pos 0"}));
+  EXPECT_EQ(imageBar.calls,
+            (std::vector<std::string>{"max 184", "pos 0", "pos 1", "events", "pos 2", "events", "pos 0"}));
   EXPECT_EQ(Names(images), (std::vector<std::string>{"a.png", "b.png"}));
 
   machine.WriteFile(kInstaller + "data\\TORV\\HCB1_TORV.dwg", "dwg");

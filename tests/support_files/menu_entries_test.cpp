@@ -35,10 +35,12 @@ TEST_F(MenuEntriesTest, AddPutsTheEntryThreeLinesAfterEachMainPageAndThePageAtTh
        "**M0\r\nD0\r\nIEC\r\n" + kEntry + "Кнопки|s2(s_pb)|$S=M3\r\n" + kPageBytes},
       {"entry at the very end", "**M0\r\nD0\r\nIEC\r\n", "**M0\r\nD0\r\nIEC\r\n" + kEntry + kPageBytes},
       {"main page among the last two lines", "x\r\n**M0\r\nD0\r\n", "x\r\n**M0\r\nD0\r\n" + kPageBytes},
-      {"quoted page name", "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n", "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n" + kPageBytes},
+      {"quoted page name", "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n",
+       "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n" + kPageBytes},
       {"no main page", "**M3\r\nD5W\r\nIEC\r\nA|b|c\r\n", "**M3\r\nD5W\r\nIEC\r\nA|b|c\r\n" + kPageBytes},
       {"empty file", "", kPageBytes},
-      {"marker inside a line", "; **M0 page\r\nD0\r\nIEC\r\n", "; **M0 page\r\nD0\r\nIEC\r\n" + kEntry + kPageBytes},
+      {"marker inside a line", "; **M0 page\r\nD0\r\nIEC\r\n",
+       "; **M0 page\r\nD0\r\nIEC\r\n" + kEntry + kPageBytes},
       {"two main pages apart", "**M0\r\nD0\r\nT\r\nA|b|c\r\n**M0\r\nD0\r\nT\r\nB|b|c\r\n",
        "**M0\r\nD0\r\nT\r\n" + kEntry + "A|b|c\r\n**M0\r\nD0\r\nT\r\n" + kEntry + "B|b|c\r\n" + kPageBytes},
       // The walk ends where the list ended before it grew: the second page
@@ -68,11 +70,13 @@ TEST_F(MenuEntriesTest, AddLeavesAPatchedFileUntouched) {
 
 TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLinesAndCutsFromTheFirstMakerPage) {
   const std::vector<MenuCase> cases = {
-      {"installed", "**M0\r\nD0\r\nIEC\r\n" + kEntry + "A|b|c\r\n" + kPageBytes, "**M0\r\nD0\r\nIEC\r\nA|b|c\r\n"},
+      {"installed", "**M0\r\nD0\r\nIEC\r\n" + kEntry + "A|b|c\r\n" + kPageBytes,
+       "**M0\r\nD0\r\nIEC\r\nA|b|c\r\n"},
       {"entry inside a longer line", "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n", "a\r\nb\r\n"},
       {"entry in other letter case stays", "a\r\nторв|IMAGES\\torv.png|$S=M400\r\n",
        "a\r\nторв|IMAGES\\torv.png|$S=M400\r\n"},
-      {"earlier own page cut from", "**M0\r\nD0\r\n**M4000\r\nD5W\r\nA|b|c\r\n" + kPageBytes, "**M0\r\nD0\r\n"},
+      {"earlier own page cut from", "**M0\r\nD0\r\n**M4000\r\nD5W\r\nA|b|c\r\n" + kPageBytes,
+       "**M0\r\nD0\r\n"},
       {"cut inside a line", "a\r\nb**M400c\r\nd\r\n", "a\r\nb\r\n"},
       {"lines appended after the page go with it", "a\r\n" + kPageBytes + "**M500\r\nX\r\n", "a\r\n"},
       {"nothing to remove: breaks normalised", "a\nb\rc\r\n\r\nd", "a\r\nb\r\nc\r\n\r\nd\r\n"},

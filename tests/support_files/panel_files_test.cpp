@@ -44,11 +44,12 @@ TEST_F(PanelFilesTest, PanelFoldersAreMadeForEveryCategoryAndFilledFromTheData) 
   CopyPanelFolders(files, libs);
 
   // NTFS order of the listing.
-  EXPECT_EQ(Names(makerPanel),
-            (std::vector<std::string>{"AN-ANNUNCIATION", "CB-CIRCUIT BREAKERS", "CR-CONTROL RELAYS",
-                                      "DS-DISCONNECT SWITCHES", "FU-FUSES", "LS-LIMIT SWITCHES", "LT-PILOT LIGHTS",
-                                      "MS-MOTOR STARTERS", "OL-OVERLOAD RELAYS", "PB-PUSHBUTTONS", "PNEU-GAU",
-                                      "SS-SELECTOR SWITCHES", "SU-SUPPRESSORS", "TRMS-TERMINAL BLOCKS"}));
+  EXPECT_EQ(
+      Names(makerPanel),
+      (std::vector<std::string>{"AN-ANNUNCIATION", "CB-CIRCUIT BREAKERS", "CR-CONTROL RELAYS",
+                                "DS-DISCONNECT SWITCHES", "FU-FUSES", "LS-LIMIT SWITCHES", "LT-PILOT LIGHTS",
+                                "MS-MOTOR STARTERS", "OL-OVERLOAD RELAYS", "PB-PUSHBUTTONS", "PNEU-GAU",
+                                "SS-SELECTOR SWITCHES", "SU-SUPPRESSORS", "TRMS-TERMINAL BLOCKS"}));
   EXPECT_EQ(Names(makerPanel + "CB-CIRCUIT BREAKERS\\"), std::vector<std::string>{"ВА 47-29.dwg"});
   EXPECT_EQ(machine.ReadFile(makerPanel + "TRMS-TERMINAL BLOCKS\\КТ 2.5.dwg"), "trms");
   EXPECT_TRUE(Names(makerPanel + "AN-ANNUNCIATION\\").empty());

@@ -47,12 +47,14 @@ class ScriptedUser : public platform::Dialogs {
 
 class ProjectTemplateTest : public testing::SimulatedMachine {
  protected:
-  const std::string kSupport = "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
+  const std::string kSupport =
+      "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
   const std::string kLibs = "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2018\\Libs\\iec2\\";
   const std::string kProject = "D:\\Проекты\\Щит 1\\шаблон.wdp";
 
   void Choose() {
-    ChooseProjectTemplate(files, user, {dialogFileName, workingDirectory, templatePath, libsDir, menuFilePath, kSupport},
+    ChooseProjectTemplate(files, user,
+                          {dialogFileName, workingDirectory, templatePath, libsDir, menuFilePath, kSupport},
                           [this](const std::string& path) { shown.push_back(path); });
   }
 
@@ -77,13 +79,14 @@ TEST_F(ProjectTemplateTest, ProjectLinesMoveTheLibraryFolderAndTheMenuFile) {
       {"another folder", "+[1]%SL_DIR%torv_iec/;%SL_DIR%iec2/;\n", libsRoot + "torv_iec\\", "-"},
       {"whole rest, Cyrillic", "+[1]мои символы\n", libsRoot + "мои символы\\", "-"},
       {"only the first placeholder", "+[1]%SL_DIR%a%SL_DIR%\n", libsRoot + "a%SL_DIR%\\", "-"},
-      {"several library lines in order", "+[1]%SL_DIR%jic1\r\n+[1]%SL_DIR%iec2\r\n", libsRoot + "jic1\\", "-"},
+      {"several library lines in order", "+[1]%SL_DIR%jic1\r\n+[1]%SL_DIR%iec2\r\n", libsRoot + "jic1\\",
+       "-"},
       {"last menu line wins", "+[2]ACE_JIC_MENU.DAT\r\n+[2]ACE_NFPA_MENU.DAT", kLibs, "ACE_NFPA_MENU.DAT"},
       {"marker after the first four characters", "xyz;+[2]МОЁ МЕНЮ.DAT\r\n", kLibs, "МОЁ МЕНЮ.DAT"},
       {"marker not at the start", "xx+[2]ACE.DAT\r\n", kLibs, "2]ACE.DAT"},
       {"both markers on one line", "+[1]jic1+[2]M.DAT\r\n", libsRoot + "jic1+[2]M.DAT\\", "jic1M.DAT"},
-      {"Windows-1251 text", "+[2]\xCC\xC5\xCD\xDE.DAT\r\n+[1]\xF1\xE8\xEC\xE2\xEE\xEB\xFB", libsRoot + "символы\\",
-       "МЕНЮ.DAT"},
+      {"Windows-1251 text", "+[2]\xCC\xC5\xCD\xDE.DAT\r\n+[1]\xF1\xE8\xEC\xE2\xEE\xEB\xFB",
+       libsRoot + "символы\\", "МЕНЮ.DAT"},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF+[2]МЕНЮ.DAT\r\n", kLibs, "МЕНЮ.DAT"},
       {"no markers", "+[3]x\r\n[1] +1\r\n", kLibs, "-"},
   };

@@ -57,7 +57,9 @@ TEST(OdbcUnderWineTest, StandInRunsTheProductsStatements) {
       {});
   const std::string insert =
       "insert into [ТОРВ] ([CATALOG],[ASSEMBLYCODE],[BLKNAM],[DESCRIPTION]) VALUES (:f1,:f2,:f3,:f4)";
-  database.Execute(insert, {{"f1", "ВА47-29 3Р 16А"}, {"f2", ""}, {"f3", "ТОРВ/CB-CIRCUIT BREAKERS/ВА47"},
+  database.Execute(insert, {{"f1", "ВА47-29 3Р 16А"},
+                            {"f2", ""},
+                            {"f3", "ТОРВ/CB-CIRCUIT BREAKERS/ВА47"},
                             {"f4", "Модульный автоматический выключатель"}});
   database.Execute(insert, {{"f1", "КН-2"}, {"f2", ""}, {"f3", ""}, {"f4", ""}});
   database.Commit();
@@ -80,8 +82,15 @@ TEST(OdbcUnderWineTest, StandInRunsTheProductsStatements) {
 TEST(OdbcUnderWineTest, ReadsRealAccessFilesThroughMdbTools) {
   const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::size_t>>>> files = {
       {"mdbtestdata_nwind.mdb",
-       {{"Order Details", 2155}, {"Orders", 830}, {"Products", 77}, {"Shippers", 3}, {"Categories", 8},
-        {"Customers", 91}, {"Employees", 9}, {"Suppliers", 29}, {"Umsätze", 830}}},
+       {{"Order Details", 2155},
+        {"Orders", 830},
+        {"Products", 77},
+        {"Shippers", 3},
+        {"Categories", 8},
+        {"Customers", 91},
+        {"Employees", 9},
+        {"Suppliers", 29},
+        {"Umsätze", 830}}},
       {"mdbreader_V1997_test.mdb", {{"Table1", 2}, {"Table2", 0}, {"Table3", 0}, {"Table4", 0}}},
       {"mdbreader_V2000_empty.mdb", {}},
   };

@@ -21,7 +21,8 @@ class SettingsSequenceTest : public ::testing::Test {
 };
 
 TEST_F(SettingsSequenceTest, WritesReadsAndKeepsTheOtherLines) {
-  files.WriteFileAtomic(config, "; заметка\r\n[update]\r\nlocal_date = 01.02.2003\r\n[BASE]\r\nPATH=C:\\Старая база.mdb\r\n");
+  files.WriteFileAtomic(
+      config, "; заметка\r\n[update]\r\nlocal_date = 01.02.2003\r\n[BASE]\r\nPATH=C:\\Старая база.mdb\r\n");
   IniFile ini(files, config);
   EXPECT_EQ(ini.Read("Update", "LOCAL_DATE"), "01.02.2003");
   ini.Write("BASE", "PATH", "C:\\Новая база\\TORV.mdb");
@@ -53,8 +54,9 @@ TEST_F(SettingsSequenceTest, AFileHeldOpenIsNotHalfWritten) {
   {
     windows_testing::ExclusiveHandle holder(config);
     ASSERT_TRUE(holder.Valid());
-    EXPECT_TRUE(ErrorOf([&] { ini.Write("Update", "local_date", "09.09.1999"); })
-                    .starts_with("Не удалось записать файл: " + config + " ("));
+    EXPECT_TRUE(ErrorOf([&] {
+                  ini.Write("Update", "local_date", "09.09.1999");
+                }).starts_with("Не удалось записать файл: " + config + " ("));
   }
   EXPECT_EQ(ini.Read("Update", "local_date"), "01.02.2003");
   EXPECT_EQ(files.ReadFile(config), "[Update]\r\nlocal_date=01.02.2003\r\n");
@@ -64,7 +66,8 @@ TEST_F(SettingsSequenceTest, DateTextsInTheUsersFormat) {
   const platform::windows::WindowsLocale locale;
   EXPECT_EQ(FormatDateText(locale, {1999, 9, 9}), "09.09.1999");
   EXPECT_EQ(ParseDateText(locale, "31.12.2020"), (platform::Date{2020, 12, 31}));
-  EXPECT_EQ(ErrorOf([&] { ParseDateText(locale, "12/31/2020"); }), "«12/31/2020» не является допустимой датой");
+  EXPECT_EQ(ErrorOf([&] { ParseDateText(locale, "12/31/2020"); }),
+            "«12/31/2020» не является допустимой датой");
 }
 
 }  // namespace

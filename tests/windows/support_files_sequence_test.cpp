@@ -45,8 +45,9 @@ TEST_F(SupportFilesSequenceTest, MenuFilesArePatchedAndRestored) {
   // The installation goes on with the IEC 60617 menu.
   EXPECT_EQ(AddMenuEntriesToMenuFiles(files, support + "ACE_IEC_MENU.DAT", support, page),
             support + "ACE_IEC-60617_MENU.DAT");
-  const std::string patched = "**M0\r\nD0\r\nIEC: Символы\r\nТОРВ|IMAGES\\torv.png|$S=M400\r\n"
-                              "Кнопки|s2(s_pb)|$S=M3\r\n**M400\r\nD5W\r\nТОРВ: Реле\r\n";
+  const std::string patched =
+      "**M0\r\nD0\r\nIEC: Символы\r\nТОРВ|IMAGES\\torv.png|$S=M400\r\n"
+      "Кнопки|s2(s_pb)|$S=M3\r\n**M400\r\nD5W\r\nТОРВ: Реле\r\n";
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC_MENU.DAT"), patched);
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC-60617_MENU.DAT"), patched);
 

@@ -54,10 +54,13 @@ TEST_F(WindowsFileSystemTest, CyrillicAndBlankPathsOnC) {
 TEST_F(WindowsFileSystemTest, FailuresNameThePath) {
   const std::string missing = temp / "Нет такого\\файл.txt";
   // The system's text follows the lead and the path, in parentheses.
-  EXPECT_TRUE(ErrorOf([&] { files.ReadFile(missing); }).starts_with("Не удалось прочитать файл: " + missing + " ("));
-  EXPECT_TRUE(ErrorOf([&] { files.DeleteFile(missing); }).starts_with("Не удалось удалить файл: " + missing + " ("));
-  EXPECT_TRUE(ErrorOf([&] { files.SetCurrentDirectory(temp / "Нет такого"); })
-                  .starts_with("Не удалось перейти в папку: " + temp / "Нет такого ("));
+  EXPECT_TRUE(
+      ErrorOf([&] { files.ReadFile(missing); }).starts_with("Не удалось прочитать файл: " + missing + " ("));
+  EXPECT_TRUE(
+      ErrorOf([&] { files.DeleteFile(missing); }).starts_with("Не удалось удалить файл: " + missing + " ("));
+  EXPECT_TRUE(ErrorOf([&] {
+                files.SetCurrentDirectory(temp / "Нет такого");
+              }).starts_with("Не удалось перейти в папку: " + temp / "Нет такого ("));
   EXPECT_TRUE(files.List(temp / "Нет такого").empty());
   EXPECT_EQ(files.Attributes(missing), std::nullopt);
 }
@@ -79,7 +82,9 @@ TEST_F(WindowsFileSystemTest, ListsInNtfsOrderWithAttributes) {
   EXPECT_EQ(files.Attributes(folder + "B"), 0x21u);
 
   // A read-only file refuses deletion until the bit is cleared.
-  EXPECT_TRUE(ErrorOf([&] { files.DeleteFile(folder + "b"); }).starts_with("Не удалось удалить файл: " + folder + "b ("));
+  EXPECT_TRUE(ErrorOf([&] {
+                files.DeleteFile(folder + "b");
+              }).starts_with("Не удалось удалить файл: " + folder + "b ("));
   files.SetReadOnly(folder + "b", false);
   EXPECT_EQ(files.Attributes(folder + "b"), 0x20u);
   files.DeleteFile(folder + "b");
@@ -93,8 +98,9 @@ TEST_F(WindowsFileSystemTest, CopyKeepsModificationTimeAndReplaces) {
   files.CopyFile(temp / "источник.txt", temp / "копия.txt");
   EXPECT_EQ(files.ReadFile(temp / "копия.txt"), "новое");
   EXPECT_EQ(files.ModificationTime(temp / "копия.txt"), windows_testing::kOldModificationTime);
-  EXPECT_TRUE(ErrorOf([&] { files.CopyFile(temp / "нет.txt", temp / "копия.txt"); })
-                  .starts_with("Не удалось скопировать файл: " + temp / "нет.txt -> " + temp / "копия.txt ("));
+  EXPECT_TRUE(ErrorOf([&] {
+                files.CopyFile(temp / "нет.txt", temp / "копия.txt");
+              }).starts_with("Не удалось скопировать файл: " + temp / "нет.txt -> " + temp / "копия.txt ("));
 }
 
 TEST_F(WindowsFileSystemTest, AtomicReplaceKeepsAttributesAndLeavesNoTemporaryFile) {
@@ -111,16 +117,18 @@ TEST_F(WindowsFileSystemTest, AtomicReplaceKeepsAttributesAndLeavesNoTemporaryFi
   {
     ExclusiveHandle holder(file);
     ASSERT_TRUE(holder.Valid());
-    EXPECT_TRUE(ErrorOf([&] { files.WriteFileAtomic(file, "lost"); })
-                    .starts_with("Не удалось записать файл: " + file + " ("));
+    EXPECT_TRUE(ErrorOf([&] {
+                  files.WriteFileAtomic(file, "lost");
+                }).starts_with("Не удалось записать файл: " + file + " ("));
   }
   EXPECT_EQ(files.ReadFile(file), "kept");
   EXPECT_EQ(files.List(temp.Path()).size(), 1u) << "the temporary file was left behind";
 
   // So can a read-only file.
   files.SetReadOnly(file, true);
-  EXPECT_TRUE(ErrorOf([&] { files.WriteFileAtomic(file, "lost"); })
-                  .starts_with("Не удалось записать файл: " + file + " ("));
+  EXPECT_TRUE(ErrorOf([&] {
+                files.WriteFileAtomic(file, "lost");
+              }).starts_with("Не удалось записать файл: " + file + " ("));
   EXPECT_EQ(files.ReadFile(file), "kept");
   EXPECT_EQ(files.List(temp.Path()).size(), 1u) << "the temporary file was left behind";
 }
@@ -132,8 +140,9 @@ TEST_F(WindowsFileSystemTest, RemoveTreeStopsAtAFileHeldOpen) {
   {
     ExclusiveHandle holder(temp / "tree\\a\\b\\held.txt");
     ASSERT_TRUE(holder.Valid());
-    EXPECT_TRUE(ErrorOf([&] { files.RemoveTree(temp / "tree"); })
-                    .starts_with("Не удалось удалить файл: " + temp / "tree\\a\\b\\held.txt ("));
+    EXPECT_TRUE(ErrorOf([&] {
+                  files.RemoveTree(temp / "tree");
+                }).starts_with("Не удалось удалить файл: " + temp / "tree\\a\\b\\held.txt ("));
   }
   EXPECT_TRUE(files.FileExists(temp / "tree\\a\\b\\held.txt"));
   files.RemoveTree(temp / "tree");

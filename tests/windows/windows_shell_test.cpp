@@ -32,9 +32,10 @@ class WindowsShellTest : public ::testing::Test {
 TEST_F(WindowsShellTest, ScriptDeletesChangesFolderWaitsAndStartsTheNext) {
   files.CreateDirectories(temp / "Work");
   files.WriteFileAtomic(temp / "Work\\TORV_AE_install.7z", "archive");
-  WriteScript(temp / "Work\\cmdupdate.cmd",
-              {"chcp 1251", "del cmdupdate.cmd", "cd ..\\", "echo waiting> waiting.flag", ":wait",
-               "if not exist ready.flag goto wait", "del Work\\TORV_AE_install.7z", "start cmdrun.cmd", "exit"});
+  WriteScript(
+      temp / "Work\\cmdupdate.cmd",
+      {"chcp 1251", "del cmdupdate.cmd", "cd ..\\", "echo waiting> waiting.flag", ":wait",
+       "if not exist ready.flag goto wait", "del Work\\TORV_AE_install.7z", "start cmdrun.cmd", "exit"});
   WriteScript(temp / "cmdrun.cmd", {"echo started> started.flag", "exit"});
 
   ASSERT_TRUE(shell.Open(temp / "Work\\cmdupdate.cmd", "", temp / "Work"));
@@ -59,9 +60,7 @@ TEST_F(WindowsShellTest, ScriptDeletesChangesFolderWaitsAndStartsTheNext) {
   }));
 }
 
-TEST_F(WindowsShellTest, NothingToStart) {
-  EXPECT_FALSE(shell.Open(temp / "nothing.cmd", "", temp.Path()));
-}
+TEST_F(WindowsShellTest, NothingToStart) { EXPECT_FALSE(shell.Open(temp / "nothing.cmd", "", temp.Path())); }
 
 }  // namespace
 }  // namespace torv::platform::windows

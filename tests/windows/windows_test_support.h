@@ -6,8 +6,8 @@
 
 #include "platform/errors.h"
 #include "platform/windows/wide_text.h"
-#include "platform/windows/windows_file_system.h"
 #include "platform/windows/win32.h"
+#include "platform/windows/windows_file_system.h"
 
 namespace torv::windows_testing {
 
