@@ -7,17 +7,7 @@
 #include "app/combo_text.h"
 #include "app/product_groups.h"
 #include "app/window_texts.h"
-#include "catalog/connection_test.h"
-#include "catalog/database_operations.h"
-#include "catalog/footprint_generation.h"
-#include "catalog/installation.h"
-#include "catalog/removal.h"
-#include "downloads/manual_update.h"
-#include "environment/target_selection.h"
-#include "platform/errors.h"
-#include "settings/installer_settings.h"
-#include "settings/product_data.h"
-#include "support_files/project_template.h"
+#include "catalog/product_group_table.h"
 
 // The pictures live in the static library's resources, which the linker
 // keeps only when something names them.
@@ -87,7 +77,7 @@ constexpr int kClientHeight = 688;
 
 }  // namespace
 
-TForm1::TForm1(platform::Services& services, QWidget* parent) : QMainWindow(parent), services_(services) {
+TForm1::TForm1(const platform::Services& services, QWidget* parent) : QMainWindow(parent) {
   LoadPictures();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("ТОРВ AutoCAD Installer"));
@@ -147,9 +137,12 @@ TForm1::TForm1(platform::Services& services, QWidget* parent) : QMainWindow(pare
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   move(822, 307);
 
+  core_ = std::make_unique<installer::Installer>(
+      services,
+      installer::InstallerView{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this});
+  Memo1->setPlainText(Joined(core_->News()));
   ConnectHandlers();
-  CreateDatabases();
-  RunHandler("FormCreate", [this] { FormCreate(); });
+  FormCreate();
 }
 
 void TForm1::CreatePage1() {
@@ -241,7 +234,6 @@ void TForm1::CreatePage2() {
   Memo1 = Place(new QPlainTextEdit(TabSheet2), QStringLiteral("Memo1"), 0, 0, 674, 440);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setPlainText(Joined(NewsLines(NewsProductLines())));
   Edit3 = MakeEdit(TabSheet2, QStringLiteral("Edit3"), 0, 440, 674, 143);
   Edit3->setText(QStringLiteral("Edit3"));
 }
@@ -256,112 +248,71 @@ void TForm1::CreatePage3() {
   Memo2->setPlainText(Joined(InstructionLines()));
 }
 
-// The news is informative only: without the product data (an unreadable or
-// damaged file included) the lines that name the products are left out.
-std::vector<std::string> TForm1::NewsProductLines() const {
-  if (services_.files == nullptr) return {};
-  try {
-    return settings::LoadProductData(*services_.files).newsProductLines;
-  } catch (const settings::ProductDataError&) {
-    return {};
-  }
-}
-
 template <typename Sender, typename Signal>
-void TForm1::Bind(Sender* sender, Signal signal, const char* name, void (TForm1::*handler)()) {
-  connect(sender, signal, this,
-          [this, name, handler] { RunHandler(name, [this, handler] { (this->*handler)(); }); });
+void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+  connect(sender, signal, this, [this, handler] { (this->*handler)(); });
 }
 
+// Each handler hands its command to the core, whose runner reports what
+// escapes it: no exception ever leaves a slot.
 void TForm1::ConnectHandlers() {
-  const std::pair<TBCButton*, std::pair<const char*, void (TForm1::*)()>> clicks[] = {
-      {BCButton1, {"BCButton1Click", &TForm1::BCButton1Click}},
-      {BCButton2, {"BCButton2Click", &TForm1::BCButton2Click}},
-      {BCButton3, {"BCButton3Click", &TForm1::BCButton3Click}},
-      {BCButton4, {"BCButton4Click", &TForm1::BCButton4Click}},
-      {BCButton5, {"BCButton5Click", &TForm1::BCButton5Click}},
-      {BCButton6, {"BCButton6Click", &TForm1::BCButton6Click}},
-      {BCButton7, {"BCButton7Click", &TForm1::BCButton7Click}},
-      {BCButton8, {"BCButton8Click", &TForm1::BCButton8Click}},
-      {BCButton9, {"BCButton9Click", &TForm1::BCButton9Click}},
-      {BCButton10, {"BCButton10Click", &TForm1::BCButton10Click}},
-      {BCButton11, {"BCButton11Click", &TForm1::BCButton11Click}},
+  const std::pair<TBCButton*, void (TForm1::*)()> clicks[] = {
+      {BCButton1, &TForm1::BCButton1Click},   {BCButton2, &TForm1::BCButton2Click},
+      {BCButton3, &TForm1::BCButton3Click},   {BCButton4, &TForm1::BCButton4Click},
+      {BCButton5, &TForm1::BCButton5Click},   {BCButton6, &TForm1::BCButton6Click},
+      {BCButton7, &TForm1::BCButton7Click},   {BCButton8, &TForm1::BCButton8Click},
+      {BCButton9, &TForm1::BCButton9Click},   {BCButton10, &TForm1::BCButton10Click},
+      {BCButton11, &TForm1::BCButton11Click},
   };
-  for (const auto& [button, handler] : clicks) {
-    Bind(button, &QAbstractButton::clicked, handler.first, handler.second);
-  }
-  Bind(Edit2, &QLineEdit::textChanged, "Edit2Change", &TForm1::Edit2Change);
-  Bind(Edit2, &TEdit::clicked, "Edit2Click", &TForm1::Edit2Click);
+  for (const auto& [button, handler] : clicks) Bind(button, &QAbstractButton::clicked, handler);
+  Bind(Edit2, &QLineEdit::textChanged, &TForm1::Edit2Change);
+  Bind(Edit2, &TEdit::clicked, &TForm1::Edit2Click);
   // User choices only: text set by code runs no handler.
-  Bind(ComboBox1, &QComboBox::activated, "ComboBox1Change", &TForm1::ComboBox1Change);
-  Bind(ComboBox2, &QComboBox::activated, "ComboBox2Change", &TForm1::ComboBox2Change);
-  Bind(Memo1, &QPlainTextEdit::textChanged, "Memo1Change", &TForm1::Memo1Change);
-  Bind(MenuItem2, &QAction::triggered, "MenuItem2Click", &TForm1::MenuItem2Click);
-  Bind(MenuItem3, &QAction::triggered, "MenuItem3Click", &TForm1::MenuItem3Click);
-  Bind(Timer1, &QTimer::timeout, "Timer1Timer", &TForm1::Timer1Timer);
+  Bind(ComboBox1, &QComboBox::activated, &TForm1::ComboBox1Change);
+  Bind(ComboBox2, &QComboBox::activated, &TForm1::ComboBox2Change);
+  Bind(Memo1, &QPlainTextEdit::textChanged, &TForm1::Memo1Change);
+  Bind(MenuItem2, &QAction::triggered, &TForm1::MenuItem2Click);
+  Bind(MenuItem3, &QAction::triggered, &TForm1::MenuItem3Click);
+  Bind(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
 
-  ListBox1->OnMouseDown = [this] { RunHandler("ListBox1MouseDown", [this] { ListBox1MouseDown(); }); };
-  const std::pair<TListBox*, std::pair<void (TForm1::*)(QObject*, bool&), const char*>> overs[] = {
-      {ListBox1, {&TForm1::ListBox1DragOver, "ListBox1DragOver"}},
-      {ListBox2, {&TForm1::ListBox2DragOver, "ListBox2DragOver"}},
+  ListBox1->OnMouseDown = [this] { ListBox1MouseDown(); };
+  ListBox1->OnDragOver = [this](QObject* source) {
+    bool accept = false;
+    ListBox1DragOver(source, accept);
+    return accept;
   };
-  for (const auto& [list, handler] : overs) {
-    list->OnDragOver = [this, handler](QObject* source) {
-      bool accept = false;
-      RunHandler(handler.second, [&] { (this->*handler.first)(source, accept); });
-      return accept;
-    };
-  }
-  const std::pair<TListBox*, std::pair<void (TForm1::*)(QObject*, const QPoint&), const char*>> drops[] = {
-      {ListBox1, {&TForm1::ListBox1DragDrop, "ListBox1DragDrop"}},
-      {ListBox2, {&TForm1::ListBox2DragDrop, "ListBox2DragDrop"}},
+  ListBox2->OnDragOver = [this](QObject* source) {
+    bool accept = false;
+    ListBox2DragOver(source, accept);
+    return accept;
   };
-  for (const auto& [list, handler] : drops) {
-    list->OnDragDrop = [this, handler](QObject* source, const QPoint& point) {
-      RunHandler(handler.second, [&] { (this->*handler.first)(source, point); });
-    };
-  }
+  ListBox1->OnDragDrop = [this](QObject* source, const QPoint& point) { ListBox1DragDrop(source, point); };
+  ListBox2->OnDragDrop = [this](QObject* source, const QPoint& point) { ListBox2DragDrop(source, point); };
 }
 
-void TForm1::RunHandler(const char* name, const std::function<void()>& handler) {
-  if (handlerDepth_ > 0) {
-    // Called by code of a running handler: its caller sees what it throws.
-    ++handlerDepth_;
-    struct Leave {
-      int& depth;
-      ~Leave() { --depth; }
-    } leave{handlerDepth_};
-    if (HandlerTrace) HandlerTrace(name);
-    handler();
-    return;
-  }
-  handlerDepth_ = 1;
-  try {
-    if (HandlerTrace) HandlerTrace(name);
-    handler();
-  } catch (const std::exception& error) {
-    handlerDepth_ = 0;
-    services_.dialogs->Error(error.what());
-  }
-  handlerDepth_ = 0;
-}
+void TForm1::FormCreate() { core_->Start(); }
 
-void TForm1::ProcessMessages() {
-  const int depth = handlerDepth_;
-  handlerDepth_ = 0;
-  QCoreApplication::processEvents();
-  handlerDepth_ = depth;
+void TForm1::BCButton4Click() {
+  core_->Run([this] { Move(MoveSelected, ListBox1, ListBox2); });
 }
-
-void TForm1::BCButton4Click() { Move(MoveSelected, ListBox1, ListBox2); }
-void TForm1::BCButton5Click() { Move(MoveAll, ListBox1, ListBox2); }
-void TForm1::BCButton6Click() { Move(MoveSelected, ListBox2, ListBox1); }
-void TForm1::BCButton7Click() { Move(MoveAll, ListBox2, ListBox1); }
+void TForm1::BCButton5Click() {
+  core_->Run([this] { Move(MoveAll, ListBox1, ListBox2); });
+}
+void TForm1::BCButton6Click() {
+  core_->Run([this] { Move(MoveSelected, ListBox2, ListBox1); });
+}
+void TForm1::BCButton7Click() {
+  core_->Run([this] { Move(MoveAll, ListBox2, ListBox1); });
+}
 
 void TForm1::ListBox1DragOver(QObject* Source, bool& Accept) { Accept = DropAccepted(Source, ListBox1); }
 void TForm1::ListBox2DragOver(QObject* Source, bool& Accept) { Accept = DropAccepted(Source, ListBox2); }
-void TForm1::ListBox1DragDrop(QObject* Source, const QPoint& point) { DropOn(ListBox1, Source, point); }
-void TForm1::ListBox2DragDrop(QObject* Source, const QPoint& point) { DropOn(ListBox2, Source, point); }
+void TForm1::ListBox1DragDrop(QObject* Source, const QPoint& point) {
+  core_->Run([&] { DropOn(ListBox1, Source, point); });
+}
+void TForm1::ListBox2DragDrop(QObject* Source, const QPoint& point) {
+  core_->Run([&] { DropOn(ListBox2, Source, point); });
+}
 
 void TForm1::DropOn(TListBox* target, QObject* source, const QPoint& point) {
   if (!DropAccepted(source, target)) return;
@@ -375,129 +326,60 @@ void TForm1::DropOn(TListBox* target, QObject* source, const QPoint& point) {
   target->SetItems(targetItems);
 }
 
-// The driver is an administrator's setting of config.ini; a file that cannot
-// be read leaves the default here, and the startup reports it when it reads
-// the same file.
-void TForm1::CreateDatabases() {
-  settings::InstallerSettings configured;
-  platform::IgnoringFailure([&] { configured = ConfiguredSettings(); });
-  const auto environment = std::make_shared<platform::odbc::Environment>();
-  const std::string driver =
-      catalog::ChooseDriver(configured.driver.empty() ? services_.defaultDatabaseDriver : configured.driver,
-                            environment->InstalledDrivers());
-  Databases = std::make_unique<catalog::ConnectionSets>(
-      catalog::DatabaseDriver{driver, services_.databasePath}, environment);
+void TForm1::Edit2Change() { core_->CatalogPathChanged(); }
+void TForm1::BCButton9Click() { core_->PickCatalog(); }
+void TForm1::ComboBox1Change() { core_->SwitchVersion(); }
+void TForm1::ComboBox2Change() { core_->SwitchLanguage(); }
+void TForm1::BCButton8Click() { core_->ChooseTemplate(); }
+void TForm1::BCButton10Click() { core_->ChooseModelFolder(); }
+void TForm1::BCButton2Click() { core_->Install(); }
+void TForm1::BCButton3Click() { core_->Remove(); }
+void TForm1::MenuItem2Click() { core_->GenerateFootprints(); }
+void TForm1::MenuItem3Click() { core_->TestConnection(); }
+void TForm1::Timer1Timer() { core_->CheckUnpack(); }
+void TForm1::BCButton1Click() { core_->OpenManualUpdate(); }
+void TForm1::BCButton11Click() { core_->OpenDatabaseNotes(); }
+
+std::string TForm1::CatalogPath() const { return Edit2->text().toStdString(); }
+
+// The core runs the path's change itself, outside Qt's signals.
+void TForm1::ShowCatalogPath(const std::string& path) {
+  const QSignalBlocker quiet(Edit2);
+  Edit2->setText(QString::fromStdString(path));
 }
 
-std::string TForm1::Edit2Text() const { return Edit2->text().toStdString(); }
-void TForm1::SetEdit2Text(const std::string& text) { Edit2->setText(QString::fromStdString(text)); }
-void TForm1::SetEdit4Text(const std::string& text) { Edit4->setText(QString::fromStdString(text)); }
-std::string TForm1::ComboBox1Text() const { return ComboBox1->currentText().toStdString(); }
-void TForm1::SetComboBox1Text(const std::string& text) {
-  SetComboText(ComboBox1, QString::fromStdString(text));
+std::string TForm1::ChosenVersion() const { return ComboBox1->currentText().toStdString(); }
+void TForm1::ShowVersion(const std::string& version) {
+  SetComboText(ComboBox1, QString::fromStdString(version));
 }
-std::string TForm1::ComboBox2Text() const { return ComboBox2->currentText().toStdString(); }
-void TForm1::SetComboBox2Text(const std::string& text) {
-  SetComboText(ComboBox2, QString::fromStdString(text));
+std::string TForm1::ChosenLanguage() const { return ComboBox2->currentText().toStdString(); }
+void TForm1::ShowLanguage(const std::string& language) {
+  SetComboText(ComboBox2, QString::fromStdString(language));
 }
-std::string TForm1::ComboBox3Text() const { return ComboBox3->currentText().toStdString(); }
+std::string TForm1::ChosenUnits() const { return ComboBox3->currentText().toStdString(); }
+std::string TForm1::ShownTemplatePath() const { return Edit1->text().toStdString(); }
+void TForm1::ShowTemplatePath(const std::string& path) { Edit1->setText(QString::fromStdString(path)); }
 
-void TForm1::SetMaximum(int maximum) { ProgressBar1->setMaximum(maximum); }
-void TForm1::SetPosition(int position) { ProgressBar1->setValue(position); }
-void TForm1::ProcessPendingEvents() { ProcessMessages(); }
-
-void TForm1::Edit2Change() {
-  environment::FollowCatalogPath(
-      Edit2Text(), *this,
-      [this](const std::string& path) {
-        return catalog::OpenCatalog(Databases->catalog, path, *services_.dialogs);
-      },
-      State.LocalUpdateDate < State.RemoteUpdateDate, *services_.dialogs);
-}
-
-void TForm1::BCButton9Click() {
-  environment::PickCatalogDatabase(
-      {*services_.files, *services_.dialogs, services_.executableDirectory, State.UserProfileDir,
-       State.AcadVersion, State.SettingsIni, State.WorkingDirectory},
-      *this);
-}
-
-void TForm1::ComboBox1Change() { environment::SwitchVersion(*services_.files, State, *this); }
-void TForm1::ComboBox2Change() { environment::SwitchLanguage(*services_.files, State, *this); }
-
-void TForm1::BCButton11Click() {
-  environment::OpenDatabaseNotes(*services_.shell, services_.executableDirectory);
-}
-
-void TForm1::BCButton8Click() {
-  ChooseProjectTemplate(*services_.files, *services_.dialogs,
-                        {openDialog1FileName_, State.WorkingDirectory, State.TemplatePath, State.LibsDir,
-                         State.MenuFilePath, State.SupportDir},
-                        [this](const std::string& path) { Edit1->setText(QString::fromStdString(path)); });
-}
-
-void TForm1::MenuItem2Click() {
-  catalog::GenerateFootprintTable(
-      *Databases, {Edit2Text(), State.UserProfileDir, State.AcadVersion, services_.executableDirectory},
-      *services_.files, *services_.locale, *services_.dialogs, *this);
-}
-
-void TForm1::MenuItem3Click() {
-  catalog::RunConnectionTest(*Databases, Edit2Text(), *services_.dialogs, *services_.files,
-                             services_.executableDirectory);
-}
-
-void TForm1::BCButton1Click() { downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server); }
-
-// Read at each use, so that an administrator's change applies without a restart.
-settings::InstallerSettings TForm1::ConfiguredSettings() const {
-  return settings::ReadInstallerSettings(
-      settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"));
-}
-
-void TForm1::BCButton2Click() { RunCatalogCommand(catalog::InstallCatalog); }
-void TForm1::BCButton3Click() { RunCatalogCommand(catalog::RemoveCatalog); }
-
-void TForm1::RunCatalogCommand(void (*command)(const catalog::CatalogCommand&)) {
-  if (catalogCommandRunning_) return;
-  catalogCommandRunning_ = true;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{catalogCommandRunning_};
-  command(CatalogCommandOnWindow());
-}
-
-catalog::CatalogCommand TForm1::CatalogCommandOnWindow() {
-  return {*Databases,
-          *services_.files,
-          *services_.dialogs,
-          *this,
-          *this,
-          {State.MenuFilePath, State.SelectedGroupCodes, State.SupportDir, State.ImagesDir, State.LibsDir,
-           State.UserProfileDir, State.AcadVersion, State.AcadRelease}};
-}
-
-std::string TForm1::Edit1Text() const { return Edit1->text().toStdString(); }
-std::string TForm1::Edit4Text() const { return Edit4->text().toStdString(); }
-
-std::vector<std::string> TForm1::ListBox2Items() const {
+std::vector<std::string> TForm1::ChosenGroups() const {
   std::vector<std::string> items;
   for (int row = 0; row < ListBox2->count(); ++row)
     items.push_back(ListBox2->item(row)->text().toStdString());
   return items;
 }
 
-std::optional<std::string> TForm1::ExecuteOpenDialog3() { return services_.dialogs->OpenFile(OpenDialog3); }
-
-void TForm1::SetStatusPanelText(int panel, const std::string& text) {
+bool TForm1::ModelsWanted() const { return CheckBox1->isChecked(); }
+std::string TForm1::ModelFolderPath() const { return Edit4->text().toStdString(); }
+void TForm1::ShowModelFolder(const std::string& folder) { Edit4->setText(QString::fromStdString(folder)); }
+void TForm1::SetProgressMaximum(int maximum) { ProgressBar1->setMaximum(maximum); }
+void TForm1::SetProgressPosition(int position) { ProgressBar1->setValue(position); }
+void TForm1::SetPanelText(int panel, const std::string& text) {
   StatusBar1->SetPanelText(panel, QString::fromStdString(text));
 }
-
-// The "..." button's own handler, run from inside the running command.
-void TForm1::PickCatalogDatabase() {
-  RunHandler("BCButton9Click", [this] { BCButton9Click(); });
-}
+void TForm1::SetPanelWidth(int panel, int width) { StatusBar1->SetPanelWidth(panel, width); }
+void TForm1::StartUnpackTimer() { Timer1->start(); }
+void TForm1::StopUnpackTimer() { Timer1->stop(); }
+void TForm1::ShowUpdateDate(const std::string& text) { Edit3->setText(QString::fromStdString(text)); }
+void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 // Bound, and doing nothing by design.
 void TForm1::Edit2Click() {}

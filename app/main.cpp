@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   torv::app::TForm1 Form1(services);
   // An update started during the creation ends the program before the
   // window is used.
-  if (Form1.TerminateRequested()) return 0;
+  if (Form1.Core().TerminateRequested()) return 0;
   Form1.show();
   return application.exec();
 }

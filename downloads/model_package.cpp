@@ -31,7 +31,6 @@ constexpr char kNoSpace[] =
 constexpr char kUnsafeFolder[] =
     "Путь для распаковки 3D моделей не может содержать кавычки, знак %, перевод строки и символы вне "
     "кодировки Windows-1251: \r\n\r\n";
-constexpr char kDownloadUnderWay[] = "Загрузка 3D моделей уже выполняется. Дождитесь её окончания.";
 constexpr char kDeleteArchive[] = "Удалить загруженный архив с 3д моделями?";
 constexpr char kUnpacked[] = "Распаковка завершена успешно!";
 
@@ -54,32 +53,27 @@ std::string_view FileNamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Drops the client however the step ends: its connections close with it.
-struct ClientRelease {
-  ModelPackageState& state;
-  ~ClientRelease() { state.FtpClient.reset(); }
-};
-
-void Download(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view,
+void Download(ModelTransfer& transfer, const ModelPackageContext& context, ModelPackageView& view,
               const std::string& folder) {
-  platform::FtpClient& client = *state.FtpClient;
-  if (!client.Login()) return;
-  client.ChangeDirectory(kFtpDirectory);
-  state.FtpRemoteSize = static_cast<double>(client.FileSize(kArchiveName));
-  const double total = state.FtpRemoteSize / 1024 / 1024;
+  // Released however the step ends: its connections close with it.
+  const auto client = context.network.NewFtpClient(ServerHost(context.downloadServer), kFtpPort, context.ftp);
+  if (!client->Login()) return;
+  client->ChangeDirectory(kFtpDirectory);
+  transfer.remoteSize = client->FileSize(kArchiveName);
+  const double total = static_cast<double>(transfer.remoteSize) / 1024 / 1024;
   view.SetMaximum(Rounded(total));
   const int widths[] = {60, 45, 95, 50};
   for (int panel = 1; panel <= 4; ++panel) view.SetPanelWidth(panel, widths[panel - 1]);
   view.SetStatusPanelText(1, "Скачано:");
   view.SetStatusPanelText(3, " из " + MegabytesText(total, context.locale.DecimalSeparator()) + " Мб");
-  client.SetBinaryMode(true);
+  client->SetBinaryMode(true);
   OutputFile archive(context.files, folder + kArchiveName, kWriteBuffer);
   platform::FtpReceivers receivers;
   receivers.data = [&archive](std::string_view bytes) { archive.Append(bytes); };
-  receivers.readCount = [&](std::size_t count) { SockGetCallBack(state, context.locale, view, count); };
-  client.Retrieve(kArchiveName, receivers);
+  receivers.readCount = [&](std::size_t count) { SockGetCallBack(transfer, context.locale, view, count); };
+  client->Retrieve(kArchiveName, receivers);
   archive.Flush();
-  client.ChangeToParentDirectory();
+  client->ChangeToParentDirectory();
 }
 
 }  // namespace
@@ -124,29 +118,22 @@ bool IsProcessRunning(const platform::ProcessList& processes, std::string_view n
   return found;
 }
 
-void SockGetCallBack(ModelPackageState& state, const platform::Locale& locale, ModelPackageView& view,
+void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead) {
-  state.FtpReceivedBytes += static_cast<double>(bytesRead);
-  const double megabytes = state.FtpReceivedBytes / 1024 / 1024;
+  transfer.receivedBytes += static_cast<double>(bytesRead);
+  const double megabytes = transfer.receivedBytes / 1024 / 1024;
   view.SetPosition(Rounded(megabytes));
   view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
   view.ProcessPendingEvents();
 }
 
-void RunModelPackage(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view) {
-  // The window handles input during a transfer, so the installation can be
-  // started again from inside it; a second step would count into this one's
-  // progress and destroy the client that is still receiving.
-  if (state.FtpClient) {
-    context.dialogs.Error(kDownloadUnderWay);
-    return;
-  }
-  state.FtpReceivedBytes = 0;
-  if (!view.ModelsWanted()) return;
+ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view) {
+  ModelPackageReport report;
+  if (!view.ModelsWanted()) return report;
   const std::string folder = view.Edit4Text();
   if (folder.empty()) {
     context.dialogs.Show({MessageKind::Confirmation, kNoFolder, {MessageButton::Yes}});
-    return;
+    return report;
   }
   const auto free = [&context](const char* root) { return context.disks.FreeBytes(root); };
   // Case-sensitive, as the drives are named in the folder text.
@@ -154,29 +141,27 @@ void RunModelPackage(ModelPackageState& state, const ModelPackageContext& contex
   if (free("D:\\") < FreeSpaceThreshold && Contains(folder, "D:\\")) context.dialogs.Error(kNoSpace);
   const bool onC = free("C:\\") > FreeSpaceThreshold && Contains(folder, "C:\\");
   const bool onD = free("D:\\") > FreeSpaceThreshold && Contains(folder, "D:\\");
-  if (!onC && !onD) return;
+  if (!onC && !onD) return report;
   // The folder goes into the unpack script between quotes: a quote, a
   // variable or a line break there would run something else.
   if (!SafeInScript(folder + kArchiveName)) {
     context.dialogs.Error(kUnsafeFolder + folder);
-    return;
+    return report;
   }
 
   view.SetPosition(0);
-  {
-    state.FtpClient = context.network.NewFtpClient(ServerHost(context.downloadServer), kFtpPort, context.ftp);
-    ClientRelease release{state};
-    Download(state, context, view, folder);
-  }
+  Download(report.transfer, context, view, folder);
   view.SetPosition(0);
   for (const int panel : {1, 3, 2}) view.SetStatusPanelText(panel, "");
 
-  state.ModelArchivePath = folder + kArchiveName;
+  const UnpackJob job{folder + kArchiveName, folder};
   const std::string script = context.executableDirectory + kScriptName;
-  context.files.WriteFileAtomic(script, UnpackScript(state.ModelArchivePath, folder));
+  context.files.WriteFileAtomic(script, UnpackScript(job.archivePath, job.folder));
   context.shell.Open(script, "", "");
   std::this_thread::sleep_for(context.startDelay);
   view.EnableUnpackTimer(true);
+  report.unpack = job;
+  return report;
 }
 
 void Timer1Timer(const ModelPackageContext& context, ModelPackageView& view) {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "downloads/model_package_state.h"
+#include <optional>
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/network.h"
@@ -51,16 +51,36 @@ struct ModelPackageContext {
   std::chrono::milliseconds startDelay{300};
 };
 
+// What the unpack works on until Timer1 has seen it end.
+struct UnpackJob {
+  std::string archivePath;  // the folder + "3D.7z"
+  std::string folder;       // Edit4's folder when the step ran
+};
+
+// The counts of one transfer of the archive.
+struct ModelTransfer {
+  // What SIZE reported for the archive; -1 when the query failed.
+  std::int64_t remoteSize = 0;
+  // Bytes read from the data connection. A double holds the count of a file
+  // of many gigabytes exactly and divides into megabytes as shown.
+  double receivedBytes = 0;
+};
+
+// What one 3D step did.
+struct ModelPackageReport {
+  ModelTransfer transfer;
+  // Set when the unpack script was started and Timer1 enabled.
+  std::optional<UnpackJob> unpack;
+};
+
 // The 3D step of the installation: free space, the FTP download of "3D.7z"
 // into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled. An
 // archive file that cannot be created or written ends the step with that
-// error (thrown); the client is released either way. Started again while its
-// download runs (from the events handled during the transfer), the step only
-// says so.
-void RunModelPackage(ModelPackageState& state, const ModelPackageContext& context, ModelPackageView& view);
+// error (thrown); the client is released either way.
+ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view);
 
 // One read on the data connection: counts the bytes and shows the progress.
-void SockGetCallBack(ModelPackageState& state, const platform::Locale& locale, ModelPackageView& view,
+void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead);
 
 // Timer1's tick: waits while 7-Zip runs, then removes the script, asks about

@@ -52,7 +52,7 @@ class CatalogCommandsWindowTest : public WindowTest {
   // "CATALOG|MANUFACTURER" of a catalog table.
   Lines RowsOf(const std::string& table) {
     catalog::ConnectionSet set(std::make_shared<platform::odbc::Environment>(),
-                               form_->Databases->catalog.Driver());
+                               form_->Core().Databases().catalog.Driver());
     set.Connect(kCatalogs + "default_cat.mdb");
     const platform::odbc::Rows rows = catalog::ReadRows(set, "select * from [" + table + "]");
     Lines lines;
@@ -68,7 +68,7 @@ class CatalogCommandsWindowTest : public WindowTest {
 };
 
 TEST_F(CatalogCommandsWindowTest, InstallsAllGroupsAndRemovesThemAgain) {
-  ASSERT_TRUE(form_->Databases->catalog.IsOpen());
+  ASSERT_TRUE(form_->Core().Databases().catalog.IsOpen());
   const std::string menuBefore = workstation_.ReadFile(menuFile_);
   user_.messages.clear();
   form_->BCButton5->click();  // ">>": every group
@@ -78,7 +78,7 @@ TEST_F(CatalogCommandsWindowTest, InstallsAllGroupsAndRemovesThemAgain) {
 
   EXPECT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
   EXPECT_EQ(user_.messages.at(0).kind, MessageKind::Confirmation);
-  EXPECT_EQ(form_->State.SelectedGroupCodes,
+  EXPECT_EQ(form_->Core().State().SelectedGroupCodes,
             (Lines{"CB", "DS", "FU", "MS", "SS", "EN", "LS", "PLCIO", "PNEU-VAC", "OL", "PB", "TRMS", "AN",
                    "LT", "PNEU-GAU", "SU", "C0", "CR"}));
   EXPECT_EQ(RowsOf("CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB", "ВА-ТОРВ-63-1P-16|ТОРВ",
@@ -97,7 +97,7 @@ TEST_F(CatalogCommandsWindowTest, InstallsAllGroupsAndRemovesThemAgain) {
   EXPECT_EQ(user_.messages.at(1).kind, MessageKind::Confirmation);
   EXPECT_EQ(RowsOf("CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB"}));
   EXPECT_TRUE(RowsOf("PNEU-VAC").empty());
-  EXPECT_EQ(catalog::ListTables(form_->Databases->footprint), Lines{});
+  EXPECT_EQ(catalog::ListTables(form_->Core().Databases().footprint), Lines{});
   EXPECT_FALSE(workstation_.Exists(kSupport + "Images\\torv.png"));
   EXPECT_FALSE(workstation_.Exists(kSupport + "ТОРВ.pnl"));
   EXPECT_FALSE(workstation_.Exists(kModels + "CB\\ТОРВ"));
@@ -140,7 +140,7 @@ class ClosedCatalogWindowTest : public CatalogCommandsWindowTest {
 };
 
 TEST_F(ClosedCatalogWindowTest, TheDatabasePickerRunsAndTheInstallationStartsAgain) {
-  ASSERT_FALSE(form_->Databases->catalog.IsOpen());
+  ASSERT_FALSE(form_->Core().Databases().catalog.IsOpen());
   catalog_ = workstation_.AddCatalogDatabases("2018", "ru-RU");
   workstation_.FillAcadCatalog(catalog_);
   user_.messages.clear();
@@ -163,14 +163,13 @@ TEST_F(ClosedCatalogWindowTest, ClicksOnEitherCommandWhileOneRunsAreIgnored) {
   user_.fileAnswers = {catalog_};
   Choose({"Клеммы"});
   // The user clicks both buttons again while the installation has the picker open.
-  form_->HandlerTrace = [this](const std::string& name) {
-    if (name != "BCButton9Click") return;
+  user_.whileFileDialogOpen = [this] {
     form_->BCButton3->click();
     form_->BCButton2->click();
   };
 
   form_->BCButton2->click();
-  form_->HandlerTrace = nullptr;
+  user_.whileFileDialogOpen = nullptr;
 
   EXPECT_EQ(Texts(), (Lines{"База данных не подключена. Выберите путь к файлу.",
                             "Подключение базы выполнено успешно", "Установка базы успешно завершена"}));

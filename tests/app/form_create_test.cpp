@@ -79,7 +79,7 @@ struct StartCase {
   std::string configAfter;
   std::string statusFile = kPublished;
   // Fields of the state this machine is about.
-  std::function<void(const InstallerState&)> state = [](const InstallerState&) {};
+  std::function<void(const installer::InstallerState&)> state = [](const installer::InstallerState&) {};
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
@@ -111,18 +111,17 @@ TEST_P(StartupTest, LeavesTheWindowDescribingTheMachine) {
   EXPECT_EQ(form_->Edit4->text().toStdString(), c.edit4);
   EXPECT_EQ(form_->ComboBox1->currentText().toStdString(), c.version);
   EXPECT_EQ(form_->ComboBox2->currentText().toStdString(), c.language);
-  EXPECT_EQ(form_->State.AcadVersion, c.acadVersion.value_or(c.version));
-  EXPECT_EQ(form_->State.AcadLanguage, c.language);
-  EXPECT_EQ(form_->Databases->install.IsOpen(), c.installOpen);
-  EXPECT_EQ(form_->Databases->catalog.IsOpen(), !c.edit2.empty());
-  if (!c.edit2.empty()) EXPECT_EQ(form_->Databases->catalog.ParameterLine(), "DBQ=" + c.edit2);
+  EXPECT_EQ(form_->Core().State().AcadVersion, c.acadVersion.value_or(c.version));
+  EXPECT_EQ(form_->Core().State().AcadLanguage, c.language);
+  EXPECT_EQ(form_->Core().Databases().install.IsOpen(), c.installOpen);
+  EXPECT_EQ(form_->Core().Databases().catalog.IsOpen(), !c.edit2.empty());
+  if (!c.edit2.empty()) EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + c.edit2);
   EXPECT_EQ(workstation_.ReadFile(kConfig), WithDownload(c.configAfter));
   EXPECT_EQ(workstation_.ReadFile(kInstaller + "data\\status_up.ini"), c.statusFile);
   EXPECT_FALSE(workstation_.Exists(kInstaller + "cmdrun.cmd"));
-  EXPECT_EQ(form_->State.MenuFilePath, "");
-  EXPECT_FALSE(form_->State.SettingsIni);
-  EXPECT_FALSE(form_->TerminateRequested());
-  c.state(form_->State);
+  EXPECT_EQ(form_->Core().State().MenuFilePath, "");
+  EXPECT_FALSE(form_->Core().TerminateRequested());
+  c.state(form_->Core().State());
 }
 
 const std::string kFirstStartConfig = kDownload + "\r\n[Update]\r\nlocal_date=09.09.1999\r\n";
@@ -135,7 +134,7 @@ const StartCase kStartCases[] = {
      .layOut = [](const Workstation& machine) { machine.WriteFile(kInstaller + "cmdrun.cmd", "exit\r\n"); },
      .configAfter = kFirstStartConfig,
      .state =
-         [](const InstallerState& state) {
+         [](const installer::InstallerState& state) {
            EXPECT_EQ(state.UserProfileDir, kProfile);
            EXPECT_EQ(state.PublicDir, "C:\\Users\\Public");
            EXPECT_EQ(state.LocalUpdateDate, (platform::Date{1999, 9, 9}));
@@ -163,7 +162,7 @@ const StartCase kStartCases[] = {
                     "PATH=" +
                     kCatalog2018 + "\r\nPATH_EXTRA=" + kFootprint2018 + "\r\n",
      .state =
-         [](const InstallerState& state) {
+         [](const installer::InstallerState& state) {
            EXPECT_EQ(state.AcadRelease, "R22.0");
            EXPECT_EQ(
                state.SupportDir,
@@ -255,7 +254,7 @@ const StartCase kStartCases[] = {
      .edit4 = kInventor2019,
      .configAfter = kFirstStartConfig,
      .state =
-         [](const InstallerState& state) {
+         [](const installer::InstallerState& state) {
            EXPECT_EQ(state.UserProfileDir, "");
            EXPECT_EQ(state.AcadRelease, "");
            EXPECT_EQ(state.SupportDir, "");
@@ -275,7 +274,7 @@ const StartCase kStartCases[] = {
      .configAfter = kFirstStartConfig + "\r\n[BASE]\r\nPATH=" + kCatalog2018 +
                     "\r\nPATH_EXTRA=" + kFootprint2018 + "\r\n",
      .state =
-         [](const InstallerState& state) {
+         [](const installer::InstallerState& state) {
            EXPECT_EQ(state.PublicDir, "");
            // Built from the empty folder, so it names nothing on the machine.
            EXPECT_EQ(state.LibsDir, "\\Documents\\Autodesk\\Acade 2018\\Libs\\iec2\\");
@@ -327,7 +326,7 @@ const StartCase kStartCases[] = {
                     "default_cat.mdb\r\nPATH_EXTRA=" + Catalogs(kIvan, "Documents", "2018") +
                     "footprint_lookup.mdb\r\n",
      .state =
-         [](const InstallerState& state) {
+         [](const installer::InstallerState& state) {
            const std::string support =
                kIvan + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
            EXPECT_EQ(state.UserProfileDir, kIvan);
@@ -358,14 +357,13 @@ class UpdateStartTest : public WindowTest {
 };
 
 TEST_F(UpdateStartTest, StartsTheUpdateConnectsTheCatalogSilentlyAndAsksToEnd) {
-  EXPECT_TRUE(form_->TerminateRequested());
+  EXPECT_TRUE(form_->Core().TerminateRequested());
   EXPECT_EQ(Shown(user_), Boxes{});
   EXPECT_EQ(form_->Edit3->text().toStdString(), "Дата обновления: 14.03.2024");
-  EXPECT_EQ(form_->State.UserProfileDir, kProfile);
+  EXPECT_EQ(form_->Core().State().UserProfileDir, kProfile);
   EXPECT_EQ(form_->Edit2->text().toStdString(), kCatalog2018);
-  EXPECT_TRUE(form_->Databases->catalog.IsOpen());
+  EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
   EXPECT_EQ(form_->ComboBox1->currentText(), "2018");
-  EXPECT_FALSE(form_->State.SettingsIni);
   EXPECT_EQ(workstation_.ReadFile(kConfig),
             "[Update]\r\nlocal_date=" + downloads::testing::TodayText() + "\r\n" + DownloadSection() +
                 "\r\n[BASE]\r\nPATH=" + kCatalog2018 + "\r\nPATH_EXTRA=" + kFootprint2018 + "\r\n");
@@ -393,11 +391,11 @@ TEST_F(MissingDriverTest, SourceDatabaseThatDoesNotOpenEndsTheStartBeforeDiscove
       "Не удалось открыть базу установки:\r\nC:\\ТОРВ AutoCAD Installer\\TORV_install.mdb\r\n\r\n";
   EXPECT_EQ(user_.messages[0].text.substr(0, lead.size()), lead);
   EXPECT_GT(user_.messages[0].text.size(), lead.size());  // the driver's own text follows
-  EXPECT_FALSE(form_->Databases->install.IsOpen());
-  EXPECT_EQ(form_->State.UserProfileDir, kProfile);
+  EXPECT_FALSE(form_->Core().Databases().install.IsOpen());
+  EXPECT_EQ(form_->Core().State().UserProfileDir, kProfile);
   EXPECT_EQ(form_->Edit2->text(), "");
   EXPECT_EQ(form_->ComboBox1->currentText(), "");
-  EXPECT_FALSE(form_->Databases->catalog.IsOpen());
+  EXPECT_FALSE(form_->Core().Databases().catalog.IsOpen());
   EXPECT_EQ(workstation_.ReadFile(kConfig), "[Database]\r\nDriver=Microsoft Access Driver (*.mdb)\r\n" +
                                                 DownloadSection() +
                                                 "\r\n[Update]\r\nlocal_date=09.09.1999\r\n");
@@ -461,15 +459,15 @@ TEST_F(DateFormsTest, DatesReadInTheUsersFormOrTheMakersAndOtherwiseTheStartGoes
     downloads::testing::PublishStatus(row.dateGlobal);
     form_ = std::make_unique<TForm1>(services_);
 
-    EXPECT_FALSE(form_->TerminateRequested());
+    EXPECT_FALSE(form_->Core().TerminateRequested());
     EXPECT_EQ(Shown(user_), row.boxes);
     EXPECT_EQ(form_->Edit3->text().toStdString(),
               row.localDate.empty() ? "Edit3" : "Дата обновления: " + row.localDate);
-    EXPECT_EQ(form_->State.LocalUpdateDate, row.local);
-    EXPECT_EQ(form_->State.RemoteUpdateDate, row.remote);
+    EXPECT_EQ(form_->Core().State().LocalUpdateDate, row.local);
+    EXPECT_EQ(form_->Core().State().RemoteUpdateDate, row.remote);
     // Discovery and the catalog connection happened whatever the dates.
     EXPECT_EQ(form_->Edit2->text().toStdString(), kCatalog2018);
-    EXPECT_TRUE(form_->Databases->catalog.IsOpen());
+    EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
     EXPECT_EQ(form_->ComboBox1->currentText(), "2018");
     EXPECT_FALSE(workstation_.Exists(kInstaller + "cmdupdate.cmd"));
   }

@@ -34,7 +34,7 @@ TEST_F(MenuCommandsWindowTest, ConnectionTestLogsBothDatabases) {
       platform::Utf8ToWindows1251("DBQ=" + footprint) + "\r\n\r\n" + kSeparator + "Список таблиц:\r\n";
   EXPECT_EQ(workstation_.ReadFile(kInstaller + "лог.txt"), expected);
   EXPECT_TRUE(user_.messages.empty());
-  EXPECT_TRUE(form_->Databases->footprint.IsOpen());
+  EXPECT_TRUE(form_->Core().Databases().footprint.IsOpen());
 }
 
 TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintDatabase) {
@@ -47,7 +47,7 @@ TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintD
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Confirmation);
   EXPECT_EQ(user_.messages[0].text, "Процесс завершен");
-  EXPECT_EQ(catalog::ListTables(form_->Databases->footprint), std::vector<std::string>{"ТОРВ"});
+  EXPECT_EQ(catalog::ListTables(form_->Core().Databases().footprint), std::vector<std::string>{"ТОРВ"});
 }
 
 TEST_F(MenuCommandsWindowTest, ProjectTemplateMovesTheLibraryAndMenuFile) {
@@ -56,21 +56,21 @@ TEST_F(MenuCommandsWindowTest, ProjectTemplateMovesTheLibraryAndMenuFile) {
                          "\xEF\xBB\xBF+[1]%SL_DIR%ТОРВ/;%SL_DIR%iec2/;\r\n+[2]ACE_IEC_MENU.DAT\r\n+[3]x\r\n");
   user_.fileAnswers.push_back(project);
   user_.messages.clear();  // the start's report of the catalog connection
-  const std::string libsBefore = form_->State.LibsDir;
+  const std::string libsBefore = form_->Core().State().LibsDir;
   ASSERT_NE(libsBefore.find("\\Libs\\iec2\\"), std::string::npos);
 
   form_->BCButton8->click();
   EXPECT_EQ(form_->Edit1->text().toStdString(), project);
-  EXPECT_EQ(form_->State.TemplatePath, project);
-  EXPECT_EQ(form_->State.LibsDir, libsBefore.substr(0, libsBefore.size() - 5) + "ТОРВ\\");
-  EXPECT_EQ(form_->State.MenuFilePath, form_->State.SupportDir + "ACE_IEC_MENU.DAT");
+  EXPECT_EQ(form_->Core().State().TemplatePath, project);
+  EXPECT_EQ(form_->Core().State().LibsDir, libsBefore.substr(0, libsBefore.size() - 5) + "ТОРВ\\");
+  EXPECT_EQ(form_->Core().State().MenuFilePath, form_->Core().State().SupportDir + "ACE_IEC_MENU.DAT");
   EXPECT_EQ(user_.fileRequests.at(0).filter, "Файл проекта wdp|*.wdp");
 
   // Cancelled later: the remembered file is read again, Edit1 keeps its text.
-  form_->State.MenuFilePath.clear();
+  workstation_.WriteFile(project, "+[1]%SL_DIR%ТОРВ/;\r\n+[2]ACE_NFPA_MENU.DAT\r\n");
   form_->BCButton8->click();
   EXPECT_EQ(form_->Edit1->text().toStdString(), project);
-  EXPECT_EQ(form_->State.MenuFilePath, form_->State.SupportDir + "ACE_IEC_MENU.DAT");
+  EXPECT_EQ(form_->Core().State().MenuFilePath, form_->Core().State().SupportDir + "ACE_NFPA_MENU.DAT");
   EXPECT_TRUE(user_.messages.empty());
 }
 

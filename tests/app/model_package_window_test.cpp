@@ -106,12 +106,8 @@ class ModelPackageWindowTest : public WindowTest {
     form_->CheckBox1->setChecked(checked);
     form_->Edit4->setText(QString::fromStdString(folder));
   }
-  void RunStep() {
-    form_->RunHandler("BCButton2Click", [this] { form_->RunModelPackageStep(); });
-  }
-  void Tick() {
-    form_->RunHandler("Timer1Timer", [this] { form_->Timer1Timer(); });
-  }
+  downloads::ModelPackageReport RunStep() { return form_->Core().DownloadModels(); }
+  void Tick() { form_->Timer1Timer(); }
   // Ticks until Timer1 asks its question: a 7-Zip of another test on this
   // machine may still be running for a moment.
   void TickUntilAsked() {
@@ -144,7 +140,6 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWri
   ftp_->Publish("autocad/3D.7z", archive);
   workstation_.WriteFile(kModels + "3D.7z", "an older archive, longer than nothing at all");
   Target(kModels);
-  form_->State.FtpReceivedBytes = 12345;
   std::vector<Sample> samples;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -155,7 +150,7 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWri
   });
   sampler.start(0);
 
-  RunStep();
+  const downloads::ModelPackageReport report = RunStep();
   sampler.stop();
 
   ASSERT_EQ(user_.messages.size(), 1u);
@@ -177,10 +172,10 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWri
   EXPECT_EQ(Panel(3), "");
   EXPECT_EQ(form_->ProgressBar1->value(), 0);
   EXPECT_TRUE(workstation_.ReadFile(kModels + "3D.7z") == archive);
-  EXPECT_EQ(form_->State.FtpRemoteSize, 2621440.0);
-  EXPECT_EQ(form_->State.FtpReceivedBytes, 2621440.0);
-  EXPECT_EQ(form_->State.FtpClient, nullptr);
-  EXPECT_EQ(form_->State.ModelArchivePath, kModels + "3D.7z");
+  EXPECT_EQ(report.transfer.remoteSize, 2621440);
+  EXPECT_EQ(report.transfer.receivedBytes, 2621440.0);
+  ASSERT_TRUE(report.unpack);
+  EXPECT_EQ(report.unpack->archivePath, kModels + "3D.7z");
   EXPECT_EQ(workstation_.ReadFile(kScript), "chcp 1251\r\ncd 7z\r\n7zG.exe x -r \"" + kModels1251 +
                                                 "3D.7z\" -o\"" + kModels1251 + "\" -y\r\n");
   EXPECT_TRUE(form_->Timer1->isActive());
@@ -277,10 +272,8 @@ TEST_F(ModelPackageWindowTest, CompletionIsReportedOnlyForTheMarkersExactSize) {
 TEST_F(ModelPackageWindowTest, EmptyFolderOnlyAsksForThePathAndUncheckedDoesNothing) {
   StartFtp();
   Target("", false);
-  form_->State.FtpReceivedBytes = 99;
-  RunStep();
+  EXPECT_EQ(RunStep().transfer.receivedBytes, 0.0);
   EXPECT_TRUE(user_.messages.empty());
-  EXPECT_EQ(form_->State.FtpReceivedBytes, 0.0);
 
   Target("");
   RunStep();
@@ -343,7 +336,6 @@ TEST_F(ModelPackageWindowTest, WithoutServerTheUnpackStillRunsOnTheArchiveInTheF
   EXPECT_TRUE(form_->Timer1->isActive());
   EXPECT_EQ(form_->ProgressBar1->value(), 0);
   EXPECT_EQ(Panel(1), "");
-  EXPECT_EQ(form_->State.FtpClient, nullptr);
   EXPECT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"); },
                                    std::chrono::seconds(20)));
   EXPECT_TRUE(WaitForMessage(std::chrono::seconds(30)));
@@ -365,7 +357,6 @@ TEST_F(ModelPackageWindowTest, MissingTargetFolderEndsTheCommandWithTheFileError
   EXPECT_EQ(Panel(3), " из 2,5 Мб");
   EXPECT_FALSE(workstation_.Exists(kScript));
   EXPECT_FALSE(form_->Timer1->isActive());
-  EXPECT_EQ(form_->State.FtpClient, nullptr);  // released, its connections closed
 }
 
 TEST_F(ModelPackageWindowTest, FolderTextsThatWouldChangeTheScriptAreRefusedBeforeAnything) {

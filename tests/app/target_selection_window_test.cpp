@@ -43,9 +43,9 @@ TEST_F(TargetSelectionWindowTest, PickedDatabaseIsConnectedConfirmedAndStored) {
   EXPECT_EQ(form_->Edit2->text().toStdString(), CatalogOf("2017"));
   EXPECT_EQ(form_->ComboBox1->currentText(), "2017");
   EXPECT_EQ(form_->ComboBox2->currentText(), "rus");
-  EXPECT_EQ(form_->State.AcadVersion, "");
-  EXPECT_TRUE(form_->Databases->catalog.IsOpen());
-  EXPECT_EQ(form_->Databases->catalog.ParameterLine(), "DBQ=" + CatalogOf("2017"));
+  EXPECT_EQ(form_->Core().State().AcadVersion, "");
+  EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
+  EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + CatalogOf("2017"));
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Confirmation);
   EXPECT_EQ(user_.messages[0].text, "Подключение базы выполнено успешно");
@@ -57,7 +57,7 @@ TEST_F(TargetSelectionWindowTest, DatabaseThatCannotBeOpenedIsReported) {
   user_.fileAnswers.push_back(missing);
   form_->BCButton9->click();
 
-  EXPECT_FALSE(form_->Databases->catalog.IsOpen());
+  EXPECT_FALSE(form_->Core().Databases().catalog.IsOpen());
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
   const std::string lead =
@@ -74,7 +74,7 @@ TEST_F(TargetSelectionWindowTest, PathThatWouldAddConnectionAttributesNeverOpens
     SCOPED_TRACE(hostile);
     user_.messages.clear();
     form_->Edit2->setText(QString::fromStdString(hostile));
-    EXPECT_FALSE(form_->Databases->catalog.IsOpen());
+    EXPECT_FALSE(form_->Core().Databases().catalog.IsOpen());
     ASSERT_EQ(user_.messages.size(), 1u);
     EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
     EXPECT_NE(user_.messages[0].text.find(hostile), std::string::npos);
@@ -89,11 +89,22 @@ TEST_F(TargetSelectionWindowTest, CancelledPickChangesNothing) {
   EXPECT_EQ(settings::IniFile(*services_.files, kConfig).Read("BASE", "PATH"), "");
 }
 
-TEST_F(TargetSelectionWindowTest, UpdatePendingSuppressesTheConfirmation) {
-  form_->State.LocalUpdateDate = {1999, 9, 9};
-  form_->State.RemoteUpdateDate = {2018, 10, 25};
+// Newer data is published, but its update cannot be fetched: the program
+// goes on with the update pending.
+class PendingUpdateWindowTest : public TargetSelectionWindowTest {
+ protected:
+  void PrepareWorkstation(const Workstation& machine) override {
+    TargetSelectionWindowTest::PrepareWorkstation(machine);
+    downloads::testing::PublishStatus("25.10.2018");
+  }
+};
+
+TEST_F(PendingUpdateWindowTest, UpdatePendingSuppressesTheConfirmation) {
+  ASSERT_TRUE(form_->Core().State().LocalUpdateDate < form_->Core().State().RemoteUpdateDate);
+  ASSERT_FALSE(form_->Core().TerminateRequested());
+  user_.messages.clear();
   form_->Edit2->setText(QString::fromStdString(CatalogOf("2018")));
-  EXPECT_TRUE(form_->Databases->catalog.IsOpen());
+  EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
   EXPECT_TRUE(user_.messages.empty());
 }
 
@@ -118,8 +129,8 @@ TEST_F(TargetSelectionWindowTest, VersionSelectorSwitchesBetweenDatabases) {
     ChooseVersion(QString::fromLatin1(c.chosen));
     EXPECT_EQ(form_->Edit2->text().toStdString(), CatalogOf(c.database));
     EXPECT_EQ(form_->ComboBox1->currentText().toStdString(), c.selector);
-    EXPECT_EQ(form_->State.AcadVersion, c.selector);
-    EXPECT_EQ(form_->Databases->catalog.ParameterLine(), "DBQ=" + CatalogOf(c.database));
+    EXPECT_EQ(form_->Core().State().AcadVersion, c.selector);
+    EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + CatalogOf(c.database));
     const bool switched = std::string(c.start) != c.database;
     EXPECT_EQ(Texts(), switched ? std::vector<std::string>{"Подключение базы выполнено успешно"}
                                 : std::vector<std::string>{});
@@ -132,7 +143,7 @@ TEST_F(TargetSelectionWindowTest, LanguageSelectorFallsBackWithoutTheOtherDataba
   form_->ComboBox2->setCurrentIndex(1);
   form_->ComboBox2->activated(1);
   EXPECT_EQ(form_->ComboBox2->currentText(), "rus");
-  EXPECT_EQ(form_->State.AcadLanguage, "rus");
+  EXPECT_EQ(form_->Core().State().AcadLanguage, "rus");
   EXPECT_EQ(form_->Edit2->text().toStdString(), CatalogOf("2018"));
   EXPECT_TRUE(user_.messages.empty());
 }

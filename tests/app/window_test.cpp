@@ -311,17 +311,21 @@ TEST_F(WindowTest, ShippedProductDataNamesThreeProductLines) {
 }
 
 TEST_F(WindowTest, TextSetByCodeRunsOnlyTheCatalogPathHandler) {
-  std::vector<std::string> runs;
-  form_->HandlerTrace = [&](const std::string& name) { runs.push_back(name); };
+  user_.messages.clear();
+  // Edit2Change follows the path: the selectors move, a .mdb is connected.
+  const QString missing = QStringLiteral("C:\\Users\\Инженер\\Documents\\Acade 2017\\default_cat.mdb");
+  form_->Edit2->setText(missing);
+  EXPECT_EQ(form_->ComboBox1->currentText(), "2017");
+  EXPECT_EQ(user_.messages.size(), 1u);  // the database cannot be opened
+  form_->Edit2->setText(missing);
+  EXPECT_EQ(user_.messages.size(), 1u);
+  form_->Edit2->setText(QStringLiteral("C:\\Acade 2019\\"));
+  EXPECT_EQ(form_->ComboBox1->currentText(), "2019");
+  EXPECT_EQ(user_.messages.size(), 1u);
 
-  form_->Edit2->setText(QStringLiteral("C:\\Users\\Инженер\\Documents\\default_cat.mdb"));
-  EXPECT_EQ(runs, std::vector<std::string>{"Edit2Change"});
-  form_->Edit2->setText(QStringLiteral("C:\\Users\\Инженер\\Documents\\default_cat.mdb"));
-  EXPECT_EQ(runs.size(), 1u);
-  form_->Edit2->setText(QString());
-  EXPECT_EQ(runs, (std::vector<std::string>{"Edit2Change", "Edit2Change"}));
-  runs.clear();
-
+  const installer::InstallerState& state = form_->Core().State();
+  const std::string version = state.AcadVersion;
+  const std::string language = state.AcadLanguage;
   SetComboText(form_->ComboBox1, QStringLiteral("2020"));
   EXPECT_EQ(form_->ComboBox1->currentIndex(), -1);
   SetComboText(form_->ComboBox1, QStringLiteral("2017"));
@@ -332,20 +336,22 @@ TEST_F(WindowTest, TextSetByCodeRunsOnlyTheCatalogPathHandler) {
   EXPECT_EQ(form_->ComboBox1->currentText(), "");
   SetComboText(form_->ComboBox2, QStringLiteral("enu"));
   EXPECT_EQ(form_->ComboBox2->currentText(), "enu");
-  EXPECT_TRUE(runs.empty());
+  // The change handlers would have taken the selectors' texts.
+  EXPECT_EQ(state.AcadVersion, version);
+  EXPECT_EQ(state.AcadLanguage, language);
+  ASSERT_NE(language, "enu");
 
   // A choice of the user's runs the change handler.
   form_->ComboBox2->activated(0);
-  EXPECT_EQ(runs, std::vector<std::string>{"ComboBox2Change"});
+  EXPECT_EQ(state.AcadLanguage, "enu");
 }
 
 TEST_F(WindowTest, AnErrorEscapingAHandlerIsReportedAndTheWindowStays) {
-  form_->HandlerTrace = [](const std::string& name) {
-    if (name == "BCButton2Click") {
-      throw platform::PlatformError("Не удалось открыть файл: C:\\Users\\Инженер\\a.mdb");
-    }
+  user_.messages.clear();
+  const auto failing = [] {
+    throw platform::PlatformError("Не удалось открыть файл: C:\\Users\\Инженер\\a.mdb");
   };
-  form_->BCButton2->click();
+  form_->Core().Run(failing);
 
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
@@ -353,26 +359,9 @@ TEST_F(WindowTest, AnErrorEscapingAHandlerIsReportedAndTheWindowStays) {
   EXPECT_EQ(user_.messages[0].buttons, std::vector<MessageButton>{MessageButton::Ok});
   EXPECT_TRUE(form_->isVisible());
 
-  // The next click runs again and reports again.
-  form_->BCButton2->click();
+  // The next command runs again and reports again.
+  form_->Core().Run(failing);
   EXPECT_EQ(user_.messages.size(), 2u);
-}
-
-TEST_F(WindowTest, AnErrorOfAChangeHandlerRunByCodeEndsTheCallingHandler) {
-  form_->HandlerTrace = [](const std::string& name) {
-    if (name == "Edit2Change") throw std::runtime_error("Ошибка подключения базы");
-  };
-  bool continued = false;
-  form_->RunHandler("FormCreate", [&] {
-    form_->Edit2->setText(QStringLiteral("C:\\a.mdb"));
-    continued = true;
-  });
-
-  EXPECT_FALSE(continued);
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0].text, "Ошибка подключения базы");
-  // The text stays as set; the handler ran once.
-  EXPECT_EQ(form_->Edit2->text(), "C:\\a.mdb");
 }
 
 TEST_F(WindowTest, FlatButtonsPaintTheirColourSchemes) {

@@ -1,0 +1,199 @@
+#include "installer/installer.h"
+
+#include "catalog/connection_test.h"
+#include "catalog/database_operations.h"
+#include "catalog/footprint_generation.h"
+#include "catalog/installation.h"
+#include "catalog/removal.h"
+#include "downloads/manual_update.h"
+#include "environment/target_selection.h"
+#include "installer/news.h"
+#include "platform/errors.h"
+#include "settings/product_data.h"
+#include "support_files/project_template.h"
+
+namespace torv::installer {
+namespace {
+
+// The driver is an administrator's setting of config.ini; a file that cannot
+// be read leaves the default here, and the startup reports it when it reads
+// the same file.
+catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
+  settings::InstallerSettings configured;
+  platform::IgnoringFailure([&] {
+    configured = settings::ReadInstallerSettings(
+        settings::IniFile(*services.files, services.executableDirectory + "config.ini"));
+  });
+  const auto environment = std::make_shared<platform::odbc::Environment>();
+  const std::string driver =
+      catalog::ChooseDriver(configured.driver.empty() ? services.defaultDatabaseDriver : configured.driver,
+                            environment->InstalledDrivers());
+  return catalog::ConnectionSets(catalog::DatabaseDriver{driver, services.databasePath}, environment);
+}
+
+// Clears a flag however the scope ends.
+class Running {
+ public:
+  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Running() { flag_ = false; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+Installer::Installer(const platform::Services& services, const InstallerView& view)
+    : services_(services),
+      view_(view),
+      runner_(*services.dialogs, view.events),
+      databases_(MakeConnectionSets(services)) {}
+
+settings::InstallerSettings Installer::ConfiguredSettings() const {
+  return settings::ReadInstallerSettings(
+      settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"));
+}
+
+void Installer::CatalogPathChanged() {
+  runner_.Run([this] { FollowCatalogPath(); });
+}
+
+void Installer::FollowCatalogPath() {
+  environment::FollowCatalogPath(
+      Edit2Text(), *this,
+      [this](const std::string& path) {
+        return catalog::OpenCatalog(databases_.catalog, path, *services_.dialogs);
+      },
+      state_.LocalUpdateDate < state_.RemoteUpdateDate, *services_.dialogs);
+}
+
+void Installer::PickCatalog() {
+  runner_.Run([this] {
+    std::unique_ptr<settings::IniFile> settingsIni;
+    environment::PickCatalogDatabase(
+        {*services_.files, *services_.dialogs, services_.executableDirectory, state_.UserProfileDir,
+         state_.AcadVersion, settingsIni, state_.WorkingDirectory},
+        *this);
+  });
+}
+
+void Installer::SwitchVersion() {
+  runner_.Run([this] { environment::SwitchVersion(*services_.files, state_, *this); });
+}
+
+void Installer::SwitchLanguage() {
+  runner_.Run([this] { environment::SwitchLanguage(*services_.files, state_, *this); });
+}
+
+void Installer::ChooseTemplate() {
+  runner_.Run([this] {
+    ChooseProjectTemplate(*services_.files, *services_.dialogs,
+                          {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
+                           state_.LibsDir, state_.MenuFilePath, state_.SupportDir},
+                          [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
+  });
+}
+
+void Installer::ChooseModelFolder() {
+  runner_.Run([this] {
+    // The folder dialog with its defaults.
+    if (const auto folder = services_.dialogs->SelectFolder({})) view_.models.ShowModelFolder(*folder + "\\");
+  });
+}
+
+void Installer::Install() { RunCatalogCommand(catalog::InstallCatalog); }
+void Installer::Remove() { RunCatalogCommand(catalog::RemoveCatalog); }
+
+// The front end handles input in the commands' loops; two of them on the
+// same connections would work through each other's tables.
+void Installer::RunCatalogCommand(void (*command)(const catalog::CatalogCommand&)) {
+  runner_.Run([this, command] {
+    if (catalogCommandRunning_) return;
+    Running running(catalogCommandRunning_);
+    command(CatalogCommandOnView());
+  });
+}
+
+catalog::CatalogCommand Installer::CatalogCommandOnView() {
+  return {databases_,
+          *services_.files,
+          *services_.dialogs,
+          *this,
+          *this,
+          {state_.MenuFilePath, state_.SelectedGroupCodes, state_.SupportDir, state_.ImagesDir,
+           state_.LibsDir, state_.UserProfileDir, state_.AcadVersion, state_.AcadRelease}};
+}
+
+void Installer::GenerateFootprints() {
+  runner_.Run([this] {
+    catalog::GenerateFootprintTable(
+        databases_, {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory},
+        *services_.files, *services_.locale, *services_.dialogs, *this);
+  });
+}
+
+void Installer::TestConnection() {
+  runner_.Run([this] {
+    catalog::RunConnectionTest(databases_, Edit2Text(), *services_.dialogs, *services_.files,
+                               services_.executableDirectory);
+  });
+}
+
+downloads::ModelPackageContext Installer::ModelPackageServices(std::string downloadServer) const {
+  return {.files = *services_.files,
+          .disks = *services_.disks,
+          .processes = *services_.processes,
+          .shell = *services_.shell,
+          .locale = *services_.locale,
+          .dialogs = *services_.dialogs,
+          .network = *services_.network,
+          .executableDirectory = services_.executableDirectory,
+          .downloadServer = std::move(downloadServer)};
+}
+
+downloads::ModelPackageReport Installer::DownloadModels() {
+  downloads::ModelPackageReport report;
+  runner_.Run([this, &report] { report = RunModelPackage(); });
+  return report;
+}
+
+void Installer::RunModelPackageStep() { RunModelPackage(); }
+
+downloads::ModelPackageReport Installer::RunModelPackage() {
+  // The front end handles input during a transfer, so the installation can
+  // be started again from inside it; a second step would write into the
+  // archive that this one is receiving.
+  if (modelDownloadRunning_) {
+    services_.dialogs->Error("Загрузка 3D моделей уже выполняется. Дождитесь её окончания.");
+    return {};
+  }
+  Running running(modelDownloadRunning_);
+  return downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
+}
+
+void Installer::CheckUnpack() {
+  runner_.Run([this] { downloads::Timer1Timer(ModelPackageServices({}), *this); });
+}
+
+void Installer::OpenManualUpdate() {
+  runner_.Run([this] { downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server); });
+}
+
+void Installer::OpenDatabaseNotes() {
+  runner_.Run([this] { environment::OpenDatabaseNotes(*services_.shell, services_.executableDirectory); });
+}
+
+// The news is informative only: without the product data (an unreadable or
+// damaged file included) the lines that name the products are left out.
+std::vector<std::string> Installer::News() const {
+  std::vector<std::string> productLines;
+  try {
+    productLines = settings::LoadProductData(*services_.files).newsProductLines;
+  } catch (const settings::ProductDataError&) {
+  }
+  return NewsLines(productLines);
+}
+
+}  // namespace torv::installer

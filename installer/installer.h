@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_command_steps.h"
+#include "catalog/connection_set.h"
+#include "downloads/model_package.h"
+#include "environment/target_controls.h"
+#include "installer/handler_runner.h"
+#include "installer/installer_state.h"
+#include "installer/installer_view.h"
+#include "platform/services.h"
+#include "settings/installer_settings.h"
+#include "support_files/progress_view.h"
+
+namespace torv::installer {
+
+// The installer without its front end: owns the program-wide state and the
+// three database connection sets (install, catalog, footprint), and runs one
+// method per command through its handler runner. A front end (the window,
+// the console program) shows what the core reports through its view roles
+// and hands each user command to the method of the same use case.
+class Installer : private environment::TargetControls,
+                  private catalog::CatalogCommandView,
+                  private ProgressView,
+                  private downloads::ModelPackageView {
+ public:
+  // The services and the view are not owned and must outlive the core.
+  Installer(const platform::Services& services, const InstallerView& view);
+  Installer(const Installer&) = delete;
+  Installer& operator=(const Installer&) = delete;
+
+  // The startup sequence: update check, source database, discovery and the
+  // catalog connection.
+  void Start();
+  // The startup started an update: the program is to end without being used.
+  bool TerminateRequested() const { return terminateRequested_; }
+
+  // The catalog path changed: the selectors follow it and a database is
+  // connected.
+  void CatalogPathChanged();
+  // The catalog database picker; a chosen file is stored and connected.
+  void PickCatalog();
+  // The version or language selector changed by the user.
+  void SwitchVersion();
+  void SwitchLanguage();
+  // The project template choice.
+  void ChooseTemplate();
+  // The 3D model folder choice.
+  void ChooseModelFolder();
+
+  void Install();
+  void Remove();
+  void GenerateFootprints();
+  void TestConnection();
+
+  // The 3D step as the installation ends with it: download, unpack started.
+  downloads::ModelPackageReport DownloadModels();
+  // The unpack timer's tick: waits for 7-Zip, then cleans up and reports.
+  void CheckUnpack();
+
+  void OpenManualUpdate();
+  void OpenDatabaseNotes();
+  // The lines of the update news.
+  std::vector<std::string> News() const;
+
+  // Runs a command of the front end's own (a move between the group lists)
+  // as the core runs its commands.
+  void Run(const std::function<void()>& command) { runner_.Run(command); }
+
+  const InstallerState& State() const { return state_; }
+  catalog::ConnectionSets& Databases() { return databases_; }
+
+ private:
+  void StartUp();
+  void FollowCatalogPath();
+  void RunCatalogCommand(void (*command)(const catalog::CatalogCommand&));
+  catalog::CatalogCommand CatalogCommandOnView();
+  downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
+  downloads::ModelPackageReport RunModelPackage();
+  // config.ini's installer settings, read at each use so that an
+  // administrator's change applies without a restart.
+  settings::InstallerSettings ConfiguredSettings() const;
+
+  // The view as discovery and target selection see it.
+  std::string Edit2Text() const override;
+  void SetEdit2Text(const std::string& text) override;
+  void SetEdit4Text(const std::string& text) override;
+  std::string ComboBox1Text() const override;
+  void SetComboBox1Text(const std::string& text) override;
+  std::string ComboBox2Text() const override;
+  void SetComboBox2Text(const std::string& text) override;
+  std::string ComboBox3Text() const override;
+  // ... as the installation and the removal see it.
+  std::string Edit1Text() const override;
+  std::string Edit4Text() const override;
+  std::vector<std::string> ListBox2Items() const override;
+  std::optional<std::string> ExecuteOpenDialog3() override;
+  void SetStatusPanelText(int panel, const std::string& text) override;
+  void PickCatalogDatabase() override;
+  void RunModelPackageStep() override;
+  // ... as the long copies and the 3D step see it.
+  void SetMaximum(int maximum) override;
+  void SetPosition(int position) override;
+  void ProcessPendingEvents() override;
+  bool ModelsWanted() const override;
+  void SetPanelWidth(int panel, int width) override;
+  void EnableUnpackTimer(bool enabled) override;
+
+  platform::Services services_;
+  InstallerView view_;
+  HandlerRunner runner_;
+  InstallerState state_;
+  catalog::ConnectionSets databases_;
+  bool terminateRequested_ = false;
+  // The project file dialog's remembered file, kept across runs and cancels.
+  std::string templateDialogFileName_;
+  bool catalogCommandRunning_ = false;
+  bool modelDownloadRunning_ = false;
+};
+
+}  // namespace torv::installer

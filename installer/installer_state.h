@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "environment/discovery.h"
+#include "platform/system_services.h"
+
+namespace torv::installer {
+
+// The values that live as long as the program and that several commands
+// share. What one command uses alone stays local to it. The AutoCAD
+// Electrical target (AcadVersion, AcadRelease, AcadLanguage, SupportDir,
+// ImagesDir, LibsDir, MenuFilePath) is the record of discovery.
+struct InstallerState : environment::AcadTarget {
+  // config.ini [Update] local_date: the date of the installed data.
+  platform::Date LocalUpdateDate;
+  // status_up.ini [Update] date_global; stays zero when the file has none.
+  platform::Date RemoteUpdateDate;
+  std::string UserProfileDir;  // USERPROFILE
+  std::string PublicDir;       // PUBLIC
+  std::string TemplatePath;    // the project template last confirmed
+  // The current directory saved before a file dialog and restored after it.
+  std::string WorkingDirectory;
+  // Table codes of the chosen groups, rebuilt by installation and removal.
+  std::vector<std::string> SelectedGroupCodes;
+};
+
+}  // namespace torv::installer

@@ -1,0 +1,64 @@
+// The startup sequence: brings a fresh process to a front end that describes
+// the machine, before it is shown.
+#include "catalog/database_operations.h"
+#include "downloads/download_state.h"
+#include "downloads/update_check.h"
+#include "environment/discovery.h"
+#include "installer/installer.h"
+#include "platform/errors.h"
+
+namespace torv::installer {
+
+void Installer::Start() {
+  runner_.Run([this] { StartUp(); });
+}
+
+void Installer::StartUp() {
+  platform::FileSystem& files = *services_.files;
+  const std::string& folder = services_.executableDirectory;
+  // The settings file the steps read and write; the update check leaves it
+  // on the status file or on config.ini.
+  std::unique_ptr<settings::IniFile> settingsIni;
+  const auto openConfig = [&] {
+    settingsIni = std::make_unique<settings::IniFile>(files, folder + "config.ini");
+  };
+
+  state_.MenuFilePath.clear();
+  // The script a finished self-update leaves behind.
+  if (files.FileExists(folder + "cmdrun.cmd")) files.DeleteFile(folder + "cmdrun.cmd");
+  if (!files.DirectoryExists(folder + "data")) files.CreateDirectories(folder + "data");
+  openConfig();
+
+  downloads::DownloadState download;
+  const auto update =
+      downloads::RunUpdateCheck({files, *services_.shell, *services_.clock, *services_.locale,
+                                 *services_.dialogs, *services_.network, *services_.verifier, folder},
+                                {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
+                                [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
+  terminateRequested_ = update.terminateRequested;
+
+  state_.UserProfileDir = services_.environment->Get("USERPROFILE").value_or("");
+  state_.PublicDir = services_.environment->Get("PUBLIC").value_or("");
+
+  const std::string installDatabase = folder + "TORV_install.mdb";
+  if (files.FileExists(installDatabase)) {
+    try {
+      catalog::ConnectDatabase(databases_.install, installDatabase);
+    } catch (const platform::PlatformError& error) {
+      // Still ends the start here; the report says which database failed.
+      throw platform::PlatformError("Не удалось открыть базу установки:\r\n" + installDatabase + "\r\n\r\n" +
+                                    error.what());
+    }
+    openConfig();
+    settingsIni->Write("BASE", "Install_base", installDatabase);
+  } else {
+    openConfig();
+  }
+
+  environment::DiscoverEnvironment(files, state_.UserProfileDir, state_.PublicDir, state_, *this);
+  if (Edit2Text().empty()) {
+    environment::DiscoverCatalogPaths(files, state_.UserProfileDir, *settingsIni, state_, *this);
+  }
+}
+
+}  // namespace torv::installer

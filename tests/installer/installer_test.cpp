@@ -1,0 +1,172 @@
+// The installer's use cases run on its core alone, with no window: a
+// simulated workstation, real ODBC, a scripted user and a view of fields.
+#include "installer/installer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "catalog/database_operations.h"
+#include "catalog/product_group_table.h"
+#include "platform/network.h"
+#include "platform/posix/simulation.h"
+#include "platform/signature.h"
+#include "settings/ini_file.h"
+#include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/workstation.h"
+#include "tests/installer/fake_view.h"
+
+namespace torv::installer {
+namespace {
+
+using fixtures::Workstation;
+using platform::MessageKind;
+using Lines = std::vector<std::string>;
+
+const std::string kInstaller(Workstation::kInstallerDirectory);
+const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
+const std::string kCatalog = kCatalogs + "default_cat.mdb";
+// The demo machine's download server is a closed port.
+const std::string kOffline =
+    "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + kInstaller +
+    "data\\status_up.ini";
+
+// The demo's workstation, started through the core.
+class InstallerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    machine_.BuildDemoMachine();
+    Prepare(machine_);
+    system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
+    services_ = system_->Bind();
+    services_.dialogs = &user_;
+    services_.network = network_.get();
+    services_.verifier = verifier_.get();
+    core_ = std::make_unique<Installer>(services_, view_.Roles());
+  }
+  // Lets a test add to the machine before the core exists.
+  virtual void Prepare(const Workstation&) {}
+
+  Lines Texts() const {
+    Lines texts;
+    for (const auto& box : user_.messages) texts.push_back(box.text);
+    return texts;
+  }
+  static Lines AllGroups() {
+    Lines captions;
+    for (const auto& group : catalog::ProductGroupTable()) captions.push_back(group.caption);
+    return captions;
+  }
+  // "CATALOG|MANUFACTURER" of a catalog table.
+  Lines RowsOf(const std::string& table) {
+    catalog::ConnectionSet set(std::make_shared<platform::odbc::Environment>(),
+                               core_->Databases().catalog.Driver());
+    set.Connect(kCatalog);
+    const platform::odbc::Rows rows = catalog::ReadRows(set, "select * from [" + table + "]");
+    Lines lines;
+    for (std::size_t i = 0; i < rows.Size(); ++i) {
+      lines.push_back(rows.Text(i, "CATALOG") + "|" + rows.Text(i, "MANUFACTURER"));
+    }
+    return lines;
+  }
+
+  Workstation machine_;
+  std::unique_ptr<platform::SystemServices> system_;
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  platform::Services services_;
+  fixtures::ScriptedUser user_;
+  FakeView view_;
+  std::unique_ptr<Installer> core_;
+};
+
+TEST_F(InstallerTest, StartupDescribesTheMachineWithoutAWindow) {
+  core_->Start();
+
+  EXPECT_EQ(Texts(), (Lines{kOffline, "Подключение базы выполнено успешно"}));
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(user_.messages[1].kind, MessageKind::Confirmation);
+  EXPECT_FALSE(core_->TerminateRequested());
+  EXPECT_EQ(view_.catalogPath, kCatalog);
+  EXPECT_EQ(view_.version, "2018");
+  EXPECT_EQ(view_.language, "rus");
+  EXPECT_EQ(view_.modelFolder, "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
+  EXPECT_EQ(view_.updateDate, "Edit3");  // config.ini held no date
+  EXPECT_TRUE(core_->Databases().install.IsOpen());
+  EXPECT_EQ(core_->Databases().catalog.ParameterLine(), "DBQ=" + kCatalog);
+  const InstallerState& state = core_->State();
+  EXPECT_EQ(state.AcadVersion, "2018");
+  EXPECT_EQ(state.UserProfileDir, "C:\\Users\\Инженер");
+  EXPECT_EQ(state.MenuFilePath, "");
+  const settings::IniFile config(*services_.files, kInstaller + "config.ini");
+  EXPECT_EQ(config.Read("BASE", "PATH"), kCatalog);
+  EXPECT_EQ(config.Read("BASE", "Install_base"), kInstaller + "TORV_install.mdb");
+  EXPECT_EQ(config.Read("Update", "local_date"), "09.09.1999");
+}
+
+TEST_F(InstallerTest, InstallsEveryGroupAndRemovesThemAgain) {
+  core_->Start();
+  user_.messages.clear();
+  view_.groups = AllGroups();
+  const Lines others = RowsOf("CB");
+  ASSERT_FALSE(others.empty());
+
+  core_->Install();
+  EXPECT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
+  Lines installed = others;
+  installed.insert(installed.end(), {"ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"});
+  EXPECT_EQ(RowsOf("CB"), installed);
+  EXPECT_EQ(core_->State().SelectedGroupCodes.size(), catalog::ProductGroupTable().size());
+  EXPECT_EQ(view_.progressPosition, 0);
+
+  core_->Remove();
+  EXPECT_EQ(Texts(), (Lines{"Установка базы успешно завершена", "Удаление завершено успешно"}));
+  EXPECT_EQ(RowsOf("CB"), others);
+}
+
+TEST_F(InstallerTest, FootprintGenerationAndConnectionTestRunOnTheStartedCore) {
+  core_->Start();
+  user_.messages.clear();
+
+  core_->GenerateFootprints();
+  core_->TestConnection();
+
+  EXPECT_EQ(Texts(), Lines{"Процесс завершен"});
+  EXPECT_EQ(catalog::ListTables(core_->Databases().footprint), Lines{"ТОРВ"});
+  EXPECT_TRUE(machine_.Exists(kInstaller + "лог.txt"));
+}
+
+class TwoVersionsTest : public InstallerTest {
+ protected:
+  void Prepare(const Workstation& machine) override { machine.AddCatalogDatabases("2017", "ru-RU"); }
+};
+
+TEST_F(TwoVersionsTest, TheChosenVersionMovesTheCatalogAndAPickedFileIsStored) {
+  core_->Start();
+  user_.messages.clear();
+
+  view_.version = "2017";
+  core_->SwitchVersion();
+  const std::string catalog2017 =
+      "C:\\Users\\Инженер\\Documents\\Acade 2017\\AeData\\ru-RU\\Catalogs\\default_cat.mdb";
+  EXPECT_EQ(view_.catalogPath, catalog2017);
+  EXPECT_EQ(core_->State().AcadVersion, "2017");
+  EXPECT_EQ(core_->Databases().catalog.ParameterLine(), "DBQ=" + catalog2017);
+
+  user_.fileAnswers = {kCatalog};
+  core_->PickCatalog();
+  EXPECT_EQ(view_.catalogPath, kCatalog);
+  EXPECT_EQ(view_.version, "2018");
+  EXPECT_EQ(settings::IniFile(*services_.files, kInstaller + "config.ini").Read("BASE", "PATH"), kCatalog);
+  EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", "Подключение базы выполнено успешно"}));
+}
+
+TEST_F(InstallerTest, NewsNamesTheProductLinesOfTheProductData) {
+  const Lines news = core_->News();
+  ASSERT_GT(news.size(), 4u);
+  EXPECT_EQ(news[0], "25/10/2018");
+  EXPECT_EQ(news[3], "-новая серия автоматических выключателей ВА-ТОРВ;");
+}
+
+}  // namespace
+}  // namespace torv::installer
