@@ -89,6 +89,8 @@ Rows Statement::FetchAll() {
                           static_cast<SQLSMALLINT>(name.size()), &length, &type, &size, &digits, &nullable),
           SQL_HANDLE_STMT, handle_);
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(length), name.size() - 1));
+    // The SQLite3 driver counts a name's UTF-8 bytes, not its characters.
+    name.resize(std::min(name.size(), name.find(u'\0')));
     columns.push_back(Utf16ToUtf8(name));
   }
   std::vector<Rows::Row> rows;

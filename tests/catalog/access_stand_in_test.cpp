@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/odbc/access_sql_translator.h"
-#include "platform/odbc/database.h"
+#include "platform/access_stand_in/access_sql_translator.h"
+#include "platform/access_stand_in/database_for_driver.h"
 #include "platform/posix/drive_map.h"
 #include "tests/fixtures/empty_database.h"
 
@@ -70,11 +70,14 @@ class AccessStandIn : public ::testing::Test {
     fs::create_directories(Native(windowsPath).parent_path());
     std::ofstream(Native(windowsPath), std::ios::binary) << fixtures::EmptyStandInDatabase();
   }
-  std::unique_ptr<Database> Open(const std::string& windowsPath) {
-    auto database = std::make_unique<Database>(environment_, "SQLite3", [this](const std::string& p) {
+  std::unique_ptr<Database> Unopened() {
+    return access_stand_in::DatabaseForDriver(environment_, "SQLite3", [this](const std::string& p) {
       const auto native = drives_.ToNative(p);
       return native ? native->string() : std::string();
     });
+  }
+  std::unique_ptr<Database> Open(const std::string& windowsPath) {
+    auto database = Unopened();
     database->Open(windowsPath);
     return database;
   }
@@ -165,7 +168,9 @@ TEST_F(AccessStandIn, CounterNumbersItselfAndLimitsAreEnforced) {
 // The footprint generation commits 100 000 rows one by one: the counter's
 // trigger finds the next number through an index, not a scan of the table.
 TEST(AccessSqlTranslator, CounterColumnGetsItsTriggerAndAnIndex) {
-  EXPECT_EQ(TranslateAccessSql("CREATE TABLE [ТОРВ] ([CATALOG]varchar(60),[RECNUM]counter)").statements,
+  const access_stand_in::AccessStatement create =
+      access_stand_in::ParseAccessSql("CREATE TABLE [ТОРВ] ([CATALOG]varchar(60),[RECNUM]counter)");
+  EXPECT_EQ(access_stand_in::CreateTableStatements(create.table, create.definitions),
             (std::vector<std::string>{
                 "CREATE TABLE \"ТОРВ\" (\"CATALOG\" VARCHAR(60) CONSTRAINT \"[CATALOG] длиннее 60 "
                 "знаков\" CHECK (length(\"CATALOG\") <= 60), \"RECNUM\" INTEGER)",
@@ -250,10 +255,9 @@ TEST_F(AccessStandIn, RefusesUnknownStatementsAndMissingFiles) {
   EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB] in 'C:\\db\\нет.mdb'"),
             "Не найден файл базы данных: C:\\db\\нет.mdb");
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
-  Database missing(environment_, "SQLite3",
-                   [this](const std::string& p) { return drives_.ToNative(p)->string(); });
-  EXPECT_THROW(missing.Open("C:\\db\\нет.mdb"), OdbcError);
-  EXPECT_FALSE(missing.IsOpen());
+  auto missing = Unopened();
+  EXPECT_THROW(missing->Open("C:\\db\\нет.mdb"), OdbcError);
+  EXPECT_FALSE(missing->IsOpen());
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
 }
 
@@ -355,14 +359,14 @@ TEST_F(AccessStandIn, OpensOnlyItsOwnDatabases) {
   for (const std::string& path :
        {genuinePath, std::string("C:\\db\\пустой.mdb"), std::string("C:\\db\\текст.mdb")}) {
     const std::string before = Bytes(Native(path));
-    Database database(environment_, "SQLite3", [this](const std::string& p) { return Native(p).string(); });
+    auto database = Unopened();
     try {
-      database.Open(path);
+      database->Open(path);
       FAIL() << "opened " << path;
     } catch (const OdbcError& error) {
       EXPECT_EQ(std::string(error.what()), "Нераспознаваемый формат базы данных '" + path + "'.");
     }
-    EXPECT_FALSE(database.IsOpen());
+    EXPECT_FALSE(database->IsOpen());
     EXPECT_EQ(Bytes(Native(path)), before) << path;
   }
 }

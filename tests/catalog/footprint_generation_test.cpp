@@ -11,6 +11,7 @@
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
 #include "platform/posix/simulation.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -147,9 +148,8 @@ class FootprintGenerationTest : public ::testing::Test {
     catalogPath_ = workstation_.AddCatalogDatabases("2020", "ru-RU");
   }
 
-  // An empty file is an empty database for the stand-in.
   void MakeInstallDatabase(const std::vector<SourceTable>& tables) {
-    workstation_.WriteFile(kInstaller + "TORV_install.mdb", "");
+    workstation_.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
     ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
     set.Connect(kInstaller + "TORV_install.mdb");
     for (const SourceTable& table : tables) {
