@@ -25,6 +25,7 @@
 #include "platform/posix/drive_map.h"
 #include "platform/posix/simulation.h"
 #include "platform/text_encoding.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -90,7 +91,7 @@ double MatchRowsPerSecond(const catalog::SeriesTable& table, const bench::Source
 void MakeInstallDatabase(const fixtures::Workstation& machine, const catalog::DatabaseDriver& driver,
                          const bench::SourceRows& source) {
   const std::string path = kInstaller + "TORV_install.mdb";
-  machine.WriteFile(path, "");  // an empty file is an empty database for the stand-in
+  machine.WriteFile(path, fixtures::EmptyStandInDatabase());
   catalog::ConnectionSet set(std::make_shared<platform::odbc::Environment>(), driver);
   catalog::ConnectDatabase(set, path);
   std::string create, insert, values;
@@ -118,7 +119,7 @@ void MakeInstallDatabase(const fixtures::Workstation& machine, const catalog::Da
 double GenerationSeconds(const fixtures::Workstation& machine, const catalog::DatabaseDriver& driver,
                          const platform::Services& services, const std::string& catalogPath,
                          platform::odbc::Rows& written) {
-  machine.WriteFile(catalog::FootprintPathOf(catalogPath), "");
+  machine.WriteFile(catalog::FootprintPathOf(catalogPath), fixtures::EmptyStandInDatabase());
   catalog::ConnectionSets sets(driver);
   fixtures::ScriptedUser user;
   NoProgress progress;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/access_stand_in/database_for_driver.h"
+
 namespace torv::catalog {
 namespace {
 
@@ -20,20 +22,22 @@ std::string ChooseDriver(const std::string& configured, const std::vector<std::s
 }
 
 ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment, DatabaseDriver driver)
-    : driver_(driver), database_(std::move(environment), driver.name, driver.nativePath) {}
+    : driver_(driver),
+      database_(platform::access_stand_in::DatabaseForDriver(std::move(environment), driver.name,
+                                                             driver.nativePath)) {}
 
 void ConnectionSet::Connect(const std::string& path) {
-  database_.Close();
+  database_->Close();
   parameterLine_ = "DBQ=" + path;
-  database_.Open(path);
+  database_->Open(path);
 }
 
 void ConnectionSet::Execute(const std::string& statement, const platform::odbc::Parameters& parameters) {
-  database_.Execute(statement, parameters);
+  database_->Execute(statement, parameters);
 }
 
 void ConnectionSet::Commit() {
-  if (database_.IsOpen()) database_.Commit();
+  if (database_->IsOpen()) database_->Commit();
 }
 
 }  // namespace torv::catalog

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/odbc/database.h"
+#include "platform/odbc/odbc_environment.h"
 
 namespace torv::catalog {
 
@@ -28,25 +29,25 @@ class ConnectionSet {
   // Closes, takes the path as its one parameter line and opens. A failure
   // propagates with the driver's text and leaves the set closed.
   void Connect(const std::string& path);
-  bool IsOpen() const { return database_.IsOpen(); }
-  const std::string& DriverName() const { return database_.Driver(); }
+  bool IsOpen() const { return database_->IsOpen(); }
+  const std::string& DriverName() const { return database_->Driver(); }
   // The driver this set was made with, to make another set like it.
   DatabaseDriver Driver() const { return driver_; }
   // "DBQ=" + the path last given (UTF-8); empty when never given one.
   const std::string& ParameterLine() const { return parameterLine_; }
 
-  std::vector<std::string> Tables() { return database_.Tables(); }
+  std::vector<std::string> Tables() { return database_->Tables(); }
   // Runs a statement that returns no rows; throws OdbcError with the
   // driver's text. The work stays in the transaction until Commit.
   void Execute(const std::string& statement, const platform::odbc::Parameters& parameters);
   // Ends the transaction. Nothing to commit on a closed set.
   void Commit();
   // Runs a select and fetches all its rows.
-  platform::odbc::Rows Select(const std::string& statement) { return database_.Select(statement); }
+  platform::odbc::Rows Select(const std::string& statement) { return database_->Select(statement); }
 
  private:
   DatabaseDriver driver_;
-  platform::odbc::Database database_;
+  std::unique_ptr<platform::odbc::Database> database_;
   std::string parameterLine_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/odbc/odbc_error.h"
+#include "platform/odbc/sql_quote.h"
 
 namespace torv::catalog {
 
@@ -63,14 +64,7 @@ platform::odbc::Rows ReadRows(ConnectionSet& set, const std::string& selectState
   return set.Select(selectStatement);
 }
 
-std::string InClauseFile(const std::string& path) {
-  std::string quoted = "'";
-  for (char c : path) {
-    if (c == '\'') quoted.push_back('\'');
-    quoted.push_back(c);
-  }
-  return quoted + "'";
-}
+std::string InClauseFile(const std::string& path) { return platform::odbc::QuoteSql(path, '\''); }
 
 std::string BracketedName(const std::string& name) {
   if (name.find(']') != std::string::npos) {

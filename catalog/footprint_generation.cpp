@@ -46,6 +46,8 @@ std::string FootprintTableCreateStatement() {
          "[DESCRIPTION]varchar(100),[RECNUM]counter)";
 }
 
+std::string FootprintTableClearStatement() { return "DELETE * from [" + std::string(kFootprintTable) + "]"; }
+
 std::string FootprintInsertStatement() {
   return "insert into [" + std::string(kFootprintTable) +
          "] ([CATALOG],[ASSEMBLYCODE],[BLKNAM],[DESCRIPTION]) VALUES (:f1,:f2,:f3,:f4)";
@@ -62,10 +64,12 @@ void GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarge
   // Always the Russian catalog folder, whatever AutoCAD Electrical's language.
   ConnectDatabase(sets.footprint, target.userProfileDir + "\\Documents\\Acade " + target.acadVersion +
                                       "\\AeData\\ru-RU\\Catalogs\\footprint_lookup.mdb");
-  if (!ListsTable(ListTables(sets.footprint), kFootprintTable)) {
-    sets.footprint.Execute(FootprintTableCreateStatement(), {});
-    sets.footprint.Commit();
-  }
+  // The table is built anew: rows of an earlier run or installation go.
+  sets.footprint.Execute(ListsTable(ListTables(sets.footprint), kFootprintTable)
+                             ? FootprintTableClearStatement()
+                             : FootprintTableCreateStatement(),
+                         {});
+  sets.footprint.Commit();
 
   ConnectDatabase(sets.install, target.executableDirectory + "TORV_install.mdb");
   const std::vector<std::string> tables = ListTables(sets.install);

@@ -15,6 +15,9 @@ namespace torv::catalog {
 // and the statement that creates it (the installation creates it the same way).
 inline constexpr std::string_view kFootprintTable = "ТОРВ";
 std::string FootprintTableCreateStatement();
+// Empties the maker's table; the installation and the generation each bring
+// the whole table, so rows of an earlier run must not stay beside theirs.
+std::string FootprintTableClearStatement();
 // One footprint row: :f1 CATALOG, :f2 ASSEMBLYCODE, :f3 BLKNAM, :f4 DESCRIPTION.
 std::string FootprintInsertStatement();
 
@@ -28,7 +31,8 @@ struct FootprintGenerationTarget {
 
 // The "Заполнить таблицу габаритных чертежей" command. Opens the footprint
 // set on the version's "ru-RU" footprint_lookup.mdb (whatever the language)
-// and creates the maker's table there when missing, reopens the install set
+// and creates the maker's table there when missing, else empties it (other
+// manufacturers' tables are not touched), reopens the install set
 // on TORV_install.mdb, and writes one footprint row for every source row the
 // series table (data\series-table.json) gives a CATALOG, committing each
 // row. Moves the progress bar by one per listed table and lets the window

@@ -84,6 +84,10 @@ void InstallFootprintTable(const CatalogCommand& command) {
   if (!ListsTable(tables, kMaker)) {
     RunStatement(footprint, FootprintTableCreateStatement(), {},
                  " Ошибка при создании габаритной таблицы ТОРВ.\r\n", command.dialogs);
+  } else {
+    // Each installation brings the whole table: the rows of the last one go.
+    RunStatement(footprint, FootprintTableClearStatement(), {},
+                 " Ошибка при очистке габаритной таблицы ТОРВ\r\n", command.dialogs);
   }
   RunStatement(footprint,
                "insert into [" + kMaker + "] select * from [" + kMaker + "] in 'footprint_lookup.mdb'", {},
@@ -116,6 +120,11 @@ Run InstallOnce(const CatalogCommand& command) {
     return Run::kRestart;
   }
   std::vector<std::string> tables = ListTables(catalog);
+  // Before any write: without a group the user's pin list must stay as it is.
+  if (command.view.ListBox2Items().empty()) {
+    command.dialogs.Error("Выберите группы компонентов для переноса");
+    return Run::kDone;
+  }
 
   ReplacePinListTable(command);
   for (const ExtraTable& table : kExtraTables) {
@@ -129,11 +138,6 @@ Run InstallOnce(const CatalogCommand& command) {
     return Run::kDone;
   }
   tables = ListTables(catalog);
-
-  if (command.view.ListBox2Items().empty()) {
-    command.dialogs.Error("Выберите группы компонентов для переноса");
-    return Run::kDone;
-  }
   RebuildSelectedGroupCodes(command);
 
   const platform::odbc::Parameters maker = MakerParameter();

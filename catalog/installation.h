@@ -16,10 +16,12 @@ std::string TrmsCreateStatement();
 
 // "Установить базу" (BCButton2Click): puts the maker's catalog into AutoCAD
 // Electrical. Checks the menu file and the catalog connection (starting over
-// after the user has fixed either), recreates the pin-list table and the
-// missing extra tables, replaces the maker's rows of the groups in ListBox2,
-// copies the pin list, the images and the symbol library, adds the icon menu
-// entries, copies the footprint table, the panel file and folders, runs the
+// after the user has fixed either) and that ListBox2 holds a group, all
+// before it writes anything; recreates the pin-list table and the missing
+// extra tables, replaces the maker's rows of the groups in ListBox2, copies
+// the pin list, the images and the symbol library, adds the icon menu
+// entries, replaces the maker's footprint rows, copies the panel file and
+// folders, runs the
 // 3D model step and confirms. A failed statement shows its message and the
 // installation goes on; anything else that fails throws and ends it there.
 void InstallCatalog(const CatalogCommand& command);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/case_folding.h"
 #include "platform/utf8.h"
 
 namespace torv::environment {
@@ -43,27 +44,60 @@ void FindInventorLibrary(const platform::FileSystem& files, const std::string& p
   }
 }
 
-void FindVersion(const platform::FileSystem& files, const std::string& profile, AcadTarget& target,
-                 TargetControls& controls) {
-  std::vector<std::string> names;
-  if (files.DirectoryExists(profile + "\\AppData\\Roaming\\Autodesk")) {
-    names = SubfolderNames(files, profile + "\\AppData\\Roaming\\Autodesk\\");
+// The AppData folders to search, the profile's own first; a redirected one
+// is searched too, and what it holds wins.
+std::vector<std::string> AppDataFolders(const UserFolders& folders) {
+  std::vector<std::string> roots{folders.profile + "\\AppData\\Roaming"};
+  if (!folders.appData.empty() && !platform::EqualsIgnoreCase(folders.appData, roots.front())) {
+    roots.push_back(folders.appData);
   }
-  for (const auto& name : names) {
-    if (Contains(name, "AutoCAD Electrical")) target.AcadVersion = Characters(name, 20, 4);
+  return roots;
+}
+
+// Sets the version from the last "AutoCAD Electrical" folder listed and
+// returns the AppData folder that holds it (the profile's when none does).
+std::string FindVersion(const platform::FileSystem& files, const UserFolders& folders, AcadTarget& target,
+                        TargetControls& controls) {
+  const std::vector<std::string> roots = AppDataFolders(folders);
+  std::string found = roots.front();
+  for (const std::string& root : roots) {
+    if (!files.DirectoryExists(root + "\\Autodesk")) continue;
+    for (const auto& name : SubfolderNames(files, root + "\\Autodesk\\")) {
+      if (!Contains(name, "AutoCAD Electrical")) continue;
+      target.AcadVersion = Characters(name, 20, 4);
+      found = root;
+    }
   }
   controls.SetComboBox1Text(target.AcadVersion);
+  return found;
+}
+
+UserFolders DefaultFolders(const std::string& userProfileDir) {
+  return {userProfileDir, userProfileDir + "\\AppData\\Roaming", userProfileDir + "\\Documents"};
 }
 
 }  // namespace
 
+UserFolders FindUserFolders(const platform::Environment& environment,
+                            const platform::KnownFolders& knownFolders, const std::string& userProfileDir) {
+  UserFolders folders = DefaultFolders(userProfileDir);
+  if (auto appData = environment.Get("APPDATA"); appData && !appData->empty()) folders.appData = *appData;
+  if (auto documents = knownFolders.Documents(); documents && !documents->empty())
+    folders.documents = *documents;
+  return folders;
+}
+
 void DiscoverEnvironment(const platform::FileSystem& files, const std::string& userProfileDir,
                          const std::string& publicDir, AcadTarget& target, TargetControls& controls) {
-  FindInventorLibrary(files, publicDir, controls);
-  FindVersion(files, userProfileDir, target, controls);
+  DiscoverEnvironment(files, DefaultFolders(userProfileDir), publicDir, target, controls);
+}
 
-  const std::string versionFolder =
-      userProfileDir + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical " + target.AcadVersion;
+void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
+                         const std::string& publicDir, AcadTarget& target, TargetControls& controls) {
+  FindInventorLibrary(files, publicDir, controls);
+  const std::string roaming = FindVersion(files, folders, target, controls);
+
+  const std::string versionFolder = roaming + "\\Autodesk\\AutoCAD Electrical " + target.AcadVersion;
   for (const auto& name : SubfolderNames(files, versionFolder)) target.AcadRelease = name;
 
   const std::string appData = versionFolder + "\\" + target.AcadRelease;
@@ -91,17 +125,29 @@ void DiscoverEnvironment(const platform::FileSystem& files, const std::string& u
 
 void DiscoverCatalogPaths(const platform::FileSystem& files, const std::string& userProfileDir,
                           settings::IniFile& settings, AcadTarget& target, TargetControls& controls) {
+  DiscoverCatalogPaths(files, DefaultFolders(userProfileDir), settings, target, controls);
+}
+
+void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,
+                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls) {
+  // The profile's two folders, then a redirected Documents folder.
+  std::vector<std::string> documentsFolders{folders.profile + "\\Documents",
+                                            folders.profile + "\\My Documents"};
+  if (!folders.documents.empty() &&
+      !platform::EqualsIgnoreCase(folders.documents, documentsFolders.front())) {
+    documentsFolders.push_back(folders.documents);
+  }
   const auto tryCandidates = [&](const std::string& locale) {
-    const auto candidate = [&](const char* documents, const char* file) {
-      return userProfileDir + documents + target.AcadVersion + "\\AeData\\" + locale + "\\Catalogs\\" + file;
+    const auto candidate = [&](const std::string& documents, const char* file) {
+      return documents + "\\Acade " + target.AcadVersion + "\\AeData\\" + locale + "\\Catalogs\\" + file;
     };
-    for (const char* documents : {"\\Documents\\Acade ", "\\My Documents\\Acade "}) {
+    for (const std::string& documents : documentsFolders) {
       if (files.FileExists(candidate(documents, "default_cat.mdb"))) {
         controls.SetEdit2Text(candidate(documents, "default_cat.mdb"));
         settings.Write("BASE", "PATH", controls.Edit2Text());
       }
     }
-    for (const char* documents : {"\\Documents\\Acade ", "\\My Documents\\Acade "}) {
+    for (const std::string& documents : documentsFolders) {
       if (files.FileExists(candidate(documents, "footprint_lookup.mdb"))) {
         settings.Write("BASE", "PATH_EXTRA", candidate(documents, "footprint_lookup.mdb"));
       }

@@ -4,6 +4,7 @@
 
 #include "environment/target_controls.h"
 #include "platform/file_system.h"
+#include "platform/system_services.h"
 #include "settings/ini_file.h"
 
 namespace torv::environment {
@@ -20,14 +21,32 @@ struct AcadTarget {
   std::string MenuFilePath;
 };
 
+// The user's folders that discovery searches. A company may redirect AppData
+// and Documents to a server, away from the profile; discovery then searches
+// the profile's own folders and the redirected ones, the latter last.
+struct UserFolders {
+  std::string profile;    // UserProfileDir
+  std::string appData;    // %APPDATA%, else profile + "\AppData\Roaming"
+  std::string documents;  // the Documents known folder, else profile + "\Documents"
+};
+UserFolders FindUserFolders(const platform::Environment& environment,
+                            const platform::KnownFolders& knownFolders, const std::string& userProfileDir);
+
 // Finds Inventor's library folder and AutoCAD Electrical's version, release,
-// language and folders by probing fixed folder patterns. Reports nothing.
+// language and folders by probing fixed folder patterns under the profile's
+// AppData and then under folders.appData. Reports nothing.
+void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
+                         const std::string& publicDir, AcadTarget& target, TargetControls& controls);
+// The same for a profile whose folders are not redirected.
 void DiscoverEnvironment(const platform::FileSystem& files, const std::string& userProfileDir,
                          const std::string& publicDir, AcadTarget& target, TargetControls& controls);
 
 // Proposes the catalog database: the last standard candidate that exists for
-// the found version and language, then the path stored in [BASE] PATH.
-// Writes [BASE] PATH and PATH_EXTRA through 'settings'.
+// the found version and language (under the profile's "Documents" and "My
+// Documents", then under folders.documents), then the path stored in [BASE]
+// PATH. Writes [BASE] PATH and PATH_EXTRA through 'settings'.
+void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,
+                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls);
 void DiscoverCatalogPaths(const platform::FileSystem& files, const std::string& userProfileDir,
                           settings::IniFile& settings, AcadTarget& target, TargetControls& controls);
 

@@ -18,6 +18,7 @@ class SignatureVerifier;
 struct Services {
   FileSystem* files = nullptr;
   Environment* environment = nullptr;
+  KnownFolders* knownFolders = nullptr;
   DiskSpace* disks = nullptr;
   ProcessList* processes = nullptr;
   Shell* shell = nullptr;

@@ -17,6 +17,16 @@ class Environment {
   virtual void Unset(const std::string& name) = 0;
 };
 
+// The folders Windows keeps for the user (SHGetKnownFolderPath), which a
+// company may redirect to a server, away from USERPROFILE.
+class KnownFolders {
+ public:
+  virtual ~KnownFolders() = default;
+  // The user's Documents folder as a Windows path (UNC paths included);
+  // nullopt when there is none.
+  virtual std::optional<std::string> Documents() const = 0;
+};
+
 class DiskSpace {
  public:
   virtual ~DiskSpace() = default;

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/errors.h"
+#include "platform/utf16.h"
 #include "platform/utf8.h"
 
 namespace torv::platform {
@@ -104,6 +105,40 @@ std::string DecodeUtf8OrWindows1251(std::string_view bytes) {
   if (bytes.substr(0, 3) == kByteOrderMark) bytes.remove_prefix(3);
   if (IsValidUtf8(bytes)) return std::string(bytes);
   return Windows1251ToUtf8(bytes);
+}
+
+std::optional<TextFile> DecodeTextFile(std::string_view bytes) {
+  TextFile file;
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    const bool bigEndian = bytes[0] == '\xFE';
+    bytes.remove_prefix(2);
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::u16string units;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(bytes[i]);
+      const auto second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    if (!IsValidUtf16(units)) return std::nullopt;
+    file.text = Utf16ToUtf8(units);
+    file.encoding = bigEndian ? TextFileEncoding::kUtf16BigEndian : TextFileEncoding::kUtf16LittleEndian;
+  } else {
+    file.text = DecodeUtf8OrWindows1251(bytes);
+  }
+  if (file.text.find('\0') != std::string::npos) return std::nullopt;
+  return file;
+}
+
+std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding) {
+  if (encoding == TextFileEncoding::kUtf8) return std::string(utf8);
+  const bool bigEndian = encoding == TextFileEncoding::kUtf16BigEndian;
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (const char16_t unit : Utf8ToUtf16(utf8)) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
 }
 
 }  // namespace torv::platform

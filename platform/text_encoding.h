@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,20 @@ bool IsValidUtf8(std::string_view bytes);
 // Decodes UTF-8 (a leading byte-order mark skipped) when the bytes are valid
 // UTF-8, Windows-1251 otherwise.
 std::string DecodeUtf8OrWindows1251(std::string_view bytes);
+
+// How a text file was encoded, so that it can be written back alike.
+enum class TextFileEncoding { kUtf8, kUtf16LittleEndian, kUtf16BigEndian };
+struct TextFile {
+  std::string text;  // UTF-8
+  TextFileEncoding encoding = TextFileEncoding::kUtf8;
+};
+// UTF-16 when the bytes start with its byte-order mark, else as
+// DecodeUtf8OrWindows1251 (read as kUtf8). nullopt when the bytes hold no
+// such text: UTF-16 cut in half or with a lone surrogate, or a NUL
+// character (UTF-16 or UTF-32 without its mark).
+std::optional<TextFile> DecodeTextFile(std::string_view bytes);
+// The bytes of a UTF-8 text in 'encoding': UTF-16 with its byte-order mark,
+// UTF-8 without one.
+std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding);
 
 }  // namespace torv::platform

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/case_folding.h"
+#include "platform/errors.h"
 #include "platform/text_encoding.h"
 
 namespace torv::settings {
@@ -57,9 +58,14 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 IniFile::IniFile(platform::FileSystem& files, std::string windowsPath)
     : files_(files), path_(std::move(windowsPath)) {
-  if (files_.FileExists(path_)) {
-    lines_ = SplitLines(platform::DecodeUtf8OrWindows1251(files_.ReadFile(path_)));
+  if (!files_.FileExists(path_)) return;
+  const auto file = platform::DecodeTextFile(files_.ReadFile(path_));
+  if (!file) {
+    throw platform::PlatformError("Не удалось прочитать файл настроек: кодировка текста не распознана.\r\n" +
+                                  path_);
   }
+  lines_ = SplitLines(file->text);
+  encoding_ = file->encoding;
 }
 
 std::optional<IniFile::KeyLine> IniFile::Find(const std::string& section, const std::string& key) const {
@@ -83,6 +89,12 @@ std::string IniFile::Read(const std::string& section, const std::string& key) co
 }
 
 void IniFile::Write(const std::string& section, const std::string& key, const std::string& value) {
+  for (const std::string* text : {&section, &key, &value}) {
+    if (text->find_first_of("\r\n") != std::string::npos) {
+      throw platform::PlatformError(
+          "Не удалось записать в файл настроек: в имени или значении есть перевод строки.\r\n" + path_);
+    }
+  }
   // The change is made on a copy and kept only once the file holds it.
   std::vector<std::string> lines = lines_;
   if (auto found = Find(section, key)) {
@@ -107,7 +119,7 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
       lines.push_back(key + "=" + value);
     }
   }
-  files_.WriteFileAtomic(path_, JoinLines(lines));
+  files_.WriteFileAtomic(path_, platform::EncodeTextFile(JoinLines(lines), encoding_));
   lines_ = std::move(lines);
 }
 

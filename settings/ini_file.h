@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 
 namespace torv::settings {
 
@@ -15,7 +16,9 @@ namespace torv::settings {
 class IniFile {
  public:
   // A missing file reads as empty; the first write creates it. The bytes may
-  // be UTF-8 (with or without a byte-order mark) or Windows-1251.
+  // be UTF-8 (with or without a byte-order mark), Windows-1251, or UTF-16
+  // with its byte-order mark. Bytes that are none of these throw
+  // PlatformError, and the file is never rewritten.
   IniFile(platform::FileSystem& files, std::string windowsPath);
 
   const std::string& Path() const { return path_; }
@@ -24,11 +27,12 @@ class IniFile {
   // The first of duplicated keys wins.
   std::string Read(const std::string& section, const std::string& key) const;
 
-  // Sets the value and rewrites the file as UTF-8 with CR LF lines before
-  // returning: an existing key is replaced in place, a new key goes after the
-  // last key of its section, a new section at the end. Every other line stays
-  // as it was. Throws PlatformError when the file cannot be written, and then
-  // the object still holds what the file holds.
+  // Sets the value and rewrites the file with CR LF lines before returning,
+  // as UTF-16 when it was read as UTF-16, else as UTF-8 without a mark: an existing key is replaced in place,
+  // a new key goes after the last key of its section, a new section at the end. Every other line stays as it
+  // was. Throws PlatformError when the file cannot be written, and then the object still holds what the file
+  // holds. A CR or LF in a name or the value would add lines of its own: it throws PlatformError and nothing
+  // changes.
   void Write(const std::string& section, const std::string& key, const std::string& value);
 
  private:
@@ -43,6 +47,7 @@ class IniFile {
   platform::FileSystem& files_;
   std::string path_;
   std::vector<std::string> lines_;  // without line ends
+  platform::TextFileEncoding encoding_ = platform::TextFileEncoding::kUtf8;
 };
 
 }  // namespace torv::settings

@@ -15,6 +15,23 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The whole line is 'text', blanks aside and letter case ignored, as the
+// installation tells a patched file.
+bool IsLine(std::string_view line, std::string_view text) {
+  return platform::EqualsIgnoreCase(TrimBlanks(line), text);
+}
+
+bool IsPageLine(std::string_view line) {
+  const std::string_view trimmed = TrimBlanks(line);
+  return trimmed.size() >= 3 && platform::EqualsIgnoreCase(trimmed.substr(0, 3), "**M");
+}
+
 }  // namespace
 
 std::vector<std::string> ReadMakerPage(platform::FileSystem& files) {
@@ -42,11 +59,18 @@ void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath
 }
 
 void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath) {
-  std::vector<std::string> lines = SplitLines(files.ReadFile(menuFilePath));
-  std::erase_if(lines, [](const std::string& line) { return Contains(line, kMenuEntryLine); });
-  std::string text = JoinLinesCrLf(lines);
-  if (const std::size_t page = text.find(kMakerPage); page != std::string::npos) text.erase(page);
-  files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(SplitLines(text)));
+  std::vector<std::string> kept;
+  bool inMakerPage = false;
+  for (std::string& line : SplitLines(files.ReadFile(menuFilePath))) {
+    // The maker's page runs from its own page line to the next page line.
+    if (IsLine(line, kMakerPage)) {
+      inMakerPage = true;
+    } else if (IsPageLine(line)) {
+      inMakerPage = false;
+    }
+    if (!inMakerPage && !IsLine(line, kMenuEntryLine)) kept.push_back(std::move(line));
+  }
+  files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(kept));
 }
 
 namespace {

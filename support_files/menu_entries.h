@@ -24,8 +24,11 @@ std::vector<std::string> ReadMakerPage(platform::FileSystem& files);
 void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath,
                     const std::vector<std::string>& pageLines);
 
-// Deletes every line holding the entry and everything from the first "**M400"
-// on; the rest is written back with CR LF line breaks. Throws as AddMenuEntries.
+// Deletes the entry lines and the maker's page: from each "**M400" page line
+// up to the next page line ("**M...") or the end of the file. A line counts
+// when it is the whole line, blanks aside and letter case ignored, so the
+// user's own pages ("**M4001") and lines that merely mention the entry stay.
+// The rest is written back with CR LF line breaks. Throws as AddMenuEntries.
 void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath);
 
 // Patch the menu file in use and, when it is the Support folder's

@@ -1,8 +1,13 @@
 #include "support_files/project_template.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "platform/case_folding.h"
 #include "platform/text_encoding.h"
 #include "platform/utf8.h"
+#include "platform/windows_path.h"
 #include "support_files/text_lines.h"
 
 namespace torv {
@@ -28,6 +33,10 @@ std::string Characters(std::string_view text, std::size_t first, std::size_t cou
 // The rest of a marked line: from its fifth character on, at most 255.
 std::string RestOf(std::string_view line) { return Characters(line, 5, 255); }
 
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
 void EraseFirst(std::string& text, std::string_view part) {
   if (const std::size_t at = text.find(part); at != std::string::npos) text.erase(at, part.size());
 }
@@ -48,17 +57,68 @@ std::string ReplaceAllIgnoreCase(std::string_view text, std::string_view pattern
   return out;
 }
 
-void ApplyProjectLine(const std::string& line, const ProjectTemplateFields& fields) {
-  if (line.find(kLibraryFoldersMarker) != std::string::npos) {
-    std::string folder = RestOf(line);
-    if (const std::size_t cut = folder.find(kFolderSeparator); cut != std::string::npos) folder.erase(cut);
-    EraseFirst(folder, kLibrariesPlaceholder);
-    fields.libsDir = ReplaceAllIgnoreCase(fields.libsDir, kDefaultLibrary, folder);
+// "X:\..." or a UNC path "\\server\share...".
+bool IsAbsolutePath(std::string_view path) {
+  return platform::windows_path::IsAbsolute(path) || path.starts_with("\\\\");
+}
+
+std::vector<std::string_view> Entries(std::string_view text) {
+  std::vector<std::string_view> entries;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(';', start);
+    entries.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) return entries;
+    start = end + 1;
   }
-  if (line.find(kMenuFileMarker) != std::string::npos) {
+}
+
+// The library folder a "+[1]" text names, relative to the libraries root;
+// nullopt when the project keeps its libraries elsewhere (a drive or a
+// share), which leaves LibsDir as it is.
+std::optional<std::string> LibraryFolder(std::string text) {
+  // Real projects list several folders, often a share first: the first
+  // folder under the libraries root is the one the symbols belong in.
+  for (std::string_view entry : Entries(text)) {
+    if (entry.size() < kLibrariesPlaceholder.size() ||
+        !platform::EqualsIgnoreCase(entry.substr(0, kLibrariesPlaceholder.size()), kLibrariesPlaceholder)) {
+      continue;
+    }
+    std::string folder(entry.substr(kLibrariesPlaceholder.size()));
+    if (folder.ends_with('/')) folder.pop_back();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    return folder;
+  }
+  if (IsAbsolutePath(Entries(text).front())) return std::nullopt;
+  if (const std::size_t cut = text.find(kFolderSeparator); cut != std::string::npos) text.erase(cut);
+  EraseFirst(text, kLibrariesPlaceholder);
+  return text;
+}
+
+// The menu file a "+[2]" text names: a plain name in the Support folder, or
+// an existing .dat file given by its full path. Anything else would let a
+// project point the installation at any file: nullopt.
+std::optional<std::string> MenuFile(platform::FileSystem& files, const std::string& name,
+                                    const std::string& supportDir) {
+  if (IsAbsolutePath(name)) {
+    const bool isDat = name.size() >= 4 && platform::EqualsIgnoreCase(name.substr(name.size() - 4), ".dat");
+    if (isDat && files.FileExists(name)) return name;
+    return std::nullopt;
+  }
+  if (name.find_first_of("\\/:") != std::string::npos || Contains(name, "..")) return std::nullopt;
+  return supportDir + name;
+}
+
+void ApplyProjectLine(platform::FileSystem& files, const std::string& line,
+                      const ProjectTemplateFields& fields) {
+  if (Contains(line, kLibraryFoldersMarker)) {
+    if (const auto folder = LibraryFolder(RestOf(line))) {
+      fields.libsDir = ReplaceAllIgnoreCase(fields.libsDir, kDefaultLibrary, *folder);
+    }
+  }
+  if (Contains(line, kMenuFileMarker)) {
     std::string menuFile = RestOf(line);
     EraseFirst(menuFile, kMenuFileMarker);
-    fields.menuFilePath = fields.supportDir + menuFile;
+    if (const auto path = MenuFile(files, menuFile, fields.supportDir)) fields.menuFilePath = *path;
   }
 }
 
@@ -75,7 +135,7 @@ void ChooseAndApply(platform::FileSystem& files, platform::Dialogs& dialogs,
   }
   if (fields.dialogFileName.empty()) return;
   const std::string text = platform::DecodeUtf8OrWindows1251(files.ReadFile(fields.dialogFileName));
-  for (const auto& line : SplitLines(text)) ApplyProjectLine(line, fields);
+  for (const auto& line : SplitLines(text)) ApplyProjectLine(files, line, fields);
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ struct ProjectTemplateFields {
 
 // BCButton8Click without its widgets: asks for a project file (.wdp) and
 // applies its "+[1]" (library folders) and "+[2]" (icon-menu file) lines to
-// LibsDir and MenuFilePath. 'showTemplatePath' puts a newly confirmed path
+// LibsDir and MenuFilePath. Of the ";"-separated library folders the first
+// one under "%SL_DIR%" replaces "iec2" ("%SL_DIR%a/b/" gives "a\b"); a list
+// that starts with a drive or UNC folder and has none leaves LibsDir alone.
+// A menu file is a plain name in SupportDir or an existing .dat file by its
+// full path; any other path is ignored. 'showTemplatePath' puts a newly confirmed path
 // into Edit1 at once. The project file is read as UTF-8 (a byte-order mark
 // skipped) when it is valid UTF-8, else as Windows-1251. The current
 // directory is restored however the choice ends; a file that cannot be read

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/odbc/named_parameters.h"
-#include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_error.h"
 #include "platform/odbc/rows.h"
 
@@ -29,35 +28,26 @@ bool IsAccessStandIn(const std::string& driver);
 // (SQLite3 and mdbtools take no braces); one holding '}' is refused.
 std::string ConnectionString(const std::string& driver, const std::string& nativePath);
 
-// A database file reached through one ODBC driver. Statements are Access
-// SQL; with the stand-in they are translated, with any other driver they go
-// untouched.
+// A database file reached through one ODBC driver, in manual-commit mode.
+// Statements are Access SQL.
 class Database {
  public:
-  Database(std::shared_ptr<Environment> environment, std::string driver, PathMapper nativePath);
+  virtual ~Database() = default;
 
-  const std::string& Driver() const { return driver_; }
+  virtual const std::string& Driver() const = 0;
   // Closes, then opens the file at the Windows path. Throws OdbcError with
   // the driver's text; the database then stays closed.
-  void Open(const std::string& windowsPath);
-  void Close();
-  bool IsOpen() const { return connection_.IsOpen(); }
-  std::vector<std::string> Tables();
+  virtual void Open(const std::string& windowsPath) = 0;
+  // Nothing happens when closed. Uncommitted work is rolled back.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // User tables, without Access' system tables.
+  virtual std::vector<std::string> Tables() = 0;
   // Runs a statement that returns no rows; the work waits for Commit.
-  void Execute(const std::string& statement, const Parameters& parameters);
+  virtual void Execute(const std::string& statement, const Parameters& parameters) = 0;
   // Runs a select and fetches all its rows.
-  Rows Select(const std::string& statement);
-  void Commit();
-
- private:
-  void ExecuteStandIn(const std::string& statement, const Parameters& parameters);
-  void Run(const std::string& statement, const Parameters& parameters);
-
-  std::string driver_;
-  PathMapper nativePath_;
-  bool standIn_;
-  Connection connection_;
-  bool inSourceAttached_ = false;
+  virtual Rows Select(const std::string& statement) = 0;
+  virtual void Commit() = 0;
 };
 
 }  // namespace torv::platform::odbc

@@ -4,7 +4,7 @@
 #include "platform/odbc/odbc_api.h"
 #include "platform/odbc/odbc_error.h"
 #include "platform/odbc/odbc_statement.h"
-#include "platform/odbc/wide_text.h"
+#include "platform/utf16.h"
 
 namespace torv::platform::odbc {
 
@@ -23,7 +23,7 @@ void Connection::Open(const std::string& connectionString) {
   Close();
   SQLSMALLINT outLength = 0;
 #ifdef _WIN32
-  std::u16string in = ToWide(connectionString);
+  std::u16string in = Utf8ToUtf16(connectionString);
   SQLWCHAR out[1024] = {};
   const SQLRETURN rc = SQLDriverConnectW(handle_, nullptr, WidePointer(in), SQL_NTS, out, 1024, &outLength,
                                          SQL_DRIVER_NOPROMPT);

@@ -1,6 +1,6 @@
 #include "platform/odbc/odbc_api.h"
 #include "platform/odbc/odbc_error.h"
-#include "platform/odbc/wide_text.h"
+#include "platform/utf16.h"
 
 namespace torv::platform::odbc {
 
@@ -21,7 +21,7 @@ std::string DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle) {
     if (!Succeeded(rc)) break;
     message.resize(static_cast<std::size_t>(length));
     if (!text.empty()) text += "\r\n";
-    text += FromWide(message);
+    text += Utf16ToUtf8(message);
   }
   return text.empty() ? "Драйвер ODBC не сообщил причину ошибки." : text;
 }

@@ -11,7 +11,7 @@
 
 #include "platform/odbc/odbc_api.h"
 #include "platform/odbc/odbc_error.h"
-#include "platform/odbc/wide_text.h"
+#include "platform/utf16.h"
 
 namespace torv::platform::odbc {
 namespace {
@@ -66,7 +66,7 @@ std::vector<std::string> Environment::InstalledDrivers() const {
     if (rc == SQL_NO_DATA) break;
     Check(rc, SQL_HANDLE_ENV, handle_);
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(nameLength), name.size() - 1));
-    drivers.push_back(FromWide(name));
+    drivers.push_back(Utf16ToUtf8(name));
     direction = SQL_FETCH_NEXT;
   }
   return drivers;

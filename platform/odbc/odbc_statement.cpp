@@ -6,7 +6,7 @@
 #include "platform/odbc/odbc_api.h"
 #include "platform/odbc/odbc_connection.h"
 #include "platform/odbc/odbc_error.h"
-#include "platform/odbc/wide_text.h"
+#include "platform/utf16.h"
 
 namespace torv::platform::odbc {
 namespace {
@@ -34,7 +34,7 @@ std::optional<std::string> ReadValue(SQLHSTMT statement, SQLUSMALLINT column) {
     value.append(chunk.data(), static_cast<std::size_t>(indicator) / sizeof(char16_t));
     break;
   }
-  return FromWide(value);
+  return Utf16ToUtf8(value);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void Statement::Execute(const std::string& statement, const Parameters& paramete
   for (const std::string& name : positional.names) {
     const auto value = parameters.find(name);
     if (value == parameters.end()) throw OdbcError("Не задано значение параметра :" + name);
-    values.push_back(ToWide(value->second));
+    values.push_back(Utf8ToUtf16(value->second));
   }
   std::vector<SQLLEN> lengths(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -68,7 +68,7 @@ void Statement::Execute(const std::string& statement, const Parameters& paramete
           SQL_HANDLE_STMT, handle_);
   }
   // Null-terminated: drivers disagree on whether a length counts bytes or characters.
-  std::u16string text = ToWide(positional.text);
+  std::u16string text = Utf8ToUtf16(positional.text);
   const SQLRETURN rc = SQLExecDirectW(handle_, WidePointer(text), SQL_NTS);
   // A searched DELETE that meets no row answers SQL_NO_DATA.
   if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, handle_);
@@ -89,7 +89,9 @@ Rows Statement::FetchAll() {
                           static_cast<SQLSMALLINT>(name.size()), &length, &type, &size, &digits, &nullable),
           SQL_HANDLE_STMT, handle_);
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(length), name.size() - 1));
-    columns.push_back(FromWide(name));
+    // The SQLite3 driver counts a name's UTF-8 bytes, not its characters.
+    name.resize(std::min(name.size(), name.find(u'\0')));
+    columns.push_back(Utf16ToUtf8(name));
   }
   std::vector<Rows::Row> rows;
   if (count > 0) {

@@ -8,6 +8,7 @@
 #include "platform/posix/posix_disk_space.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_known_folders.h"
 #include "platform/posix/posix_locale.h"
 #include "platform/posix/posix_process_list.h"
 #include "platform/posix/posix_shell.h"
@@ -28,6 +29,7 @@ class SimulatedServices : public SystemServices {
         executableDirectory_(options.executableDirectory),
         files_(drives_, options.executableDirectory),
         environment_(options.environment),
+        knownFolders_(environment_),
         disks_(drives_, environment_),
         shell_(drives_, environment_, files_) {}
   SimulatedServices(const SimulatedServices&) = delete;
@@ -37,6 +39,7 @@ class SimulatedServices : public SystemServices {
     Services services;
     services.files = &files_;
     services.environment = &environment_;
+    services.knownFolders = &knownFolders_;
     services.disks = &disks_;
     services.processes = &processes_;
     services.shell = &shell_;
@@ -58,6 +61,7 @@ class SimulatedServices : public SystemServices {
   std::string executableDirectory_;
   PosixFileSystem files_;
   PosixEnvironment environment_;
+  PosixKnownFolders knownFolders_;
   PosixDiskSpace disks_;
   PosixProcessList processes_;
   PosixShell shell_;

@@ -8,6 +8,7 @@
 #include "platform/windows/windows_disk_space.h"
 #include "platform/windows/windows_environment.h"
 #include "platform/windows/windows_file_system.h"
+#include "platform/windows/windows_known_folders.h"
 #include "platform/windows/windows_locale.h"
 #include "platform/windows/windows_process_list.h"
 #include "platform/windows/windows_shell.h"
@@ -45,6 +46,7 @@ class WindowsSystemServices : public SystemServices {
     Services services;
     services.files = &files_;
     services.environment = &environment_;
+    services.knownFolders = &knownFolders_;
     services.disks = &disks_;
     services.processes = &processes_;
     services.shell = &shell_;
@@ -60,6 +62,7 @@ class WindowsSystemServices : public SystemServices {
   std::string executableDirectory_;
   windows::WindowsFileSystem files_;
   windows::WindowsEnvironment environment_;
+  windows::WindowsKnownFolders knownFolders_;
   windows::WindowsDiskSpace disks_;
   windows::WindowsProcessList processes_;
   windows::WindowsShell shell_;

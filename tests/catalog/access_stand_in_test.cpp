@@ -2,15 +2,18 @@
 // Access stand-in (SQLite3 driver on real files in a temporary folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/odbc/access_sql_translator.h"
-#include "platform/odbc/database.h"
+#include "platform/access_stand_in/access_sql_translator.h"
+#include "platform/access_stand_in/database_for_driver.h"
 #include "platform/posix/drive_map.h"
+#include "tests/fixtures/empty_database.h"
 
 namespace torv::platform::odbc {
 namespace {
@@ -49,8 +52,7 @@ const std::string kFootprintInsert =
     "insert into [ТОРВ] ([CATALOG],[ASSEMBLYCODE],[BLKNAM],[DESCRIPTION]) VALUES "
     "(:f1,:f2,:f3,:f4)";
 
-// A simulated machine with drive C in a temporary folder; empty files are
-// empty stand-in databases.
+// A simulated machine with drive C in a temporary folder.
 class AccessStandIn : public ::testing::Test {
  protected:
   AccessStandIn()
@@ -66,13 +68,16 @@ class AccessStandIn : public ::testing::Test {
   fs::path Native(const std::string& windowsPath) const { return *drives_.ToNative(windowsPath); }
   void MakeEmptyDatabase(const std::string& windowsPath) const {
     fs::create_directories(Native(windowsPath).parent_path());
-    std::ofstream(Native(windowsPath)).flush();
+    std::ofstream(Native(windowsPath), std::ios::binary) << fixtures::EmptyStandInDatabase();
   }
-  std::unique_ptr<Database> Open(const std::string& windowsPath) {
-    auto database = std::make_unique<Database>(environment_, "SQLite3", [this](const std::string& p) {
+  std::unique_ptr<Database> Unopened() {
+    return access_stand_in::DatabaseForDriver(environment_, "SQLite3", [this](const std::string& p) {
       const auto native = drives_.ToNative(p);
       return native ? native->string() : std::string();
     });
+  }
+  std::unique_ptr<Database> Open(const std::string& windowsPath) {
+    auto database = Unopened();
     database->Open(windowsPath);
     return database;
   }
@@ -163,7 +168,9 @@ TEST_F(AccessStandIn, CounterNumbersItselfAndLimitsAreEnforced) {
 // The footprint generation commits 100 000 rows one by one: the counter's
 // trigger finds the next number through an index, not a scan of the table.
 TEST(AccessSqlTranslator, CounterColumnGetsItsTriggerAndAnIndex) {
-  EXPECT_EQ(TranslateAccessSql("CREATE TABLE [ТОРВ] ([CATALOG]varchar(60),[RECNUM]counter)").statements,
+  const access_stand_in::AccessStatement create =
+      access_stand_in::ParseAccessSql("CREATE TABLE [ТОРВ] ([CATALOG]varchar(60),[RECNUM]counter)");
+  EXPECT_EQ(access_stand_in::CreateTableStatements(create.table, create.definitions),
             (std::vector<std::string>{
                 "CREATE TABLE \"ТОРВ\" (\"CATALOG\" VARCHAR(60) CONSTRAINT \"[CATALOG] длиннее 60 "
                 "знаков\" CHECK (length(\"CATALOG\") <= 60), \"RECNUM\" INTEGER)",
@@ -248,10 +255,9 @@ TEST_F(AccessStandIn, RefusesUnknownStatementsAndMissingFiles) {
   EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB] in 'C:\\db\\нет.mdb'"),
             "Не найден файл базы данных: C:\\db\\нет.mdb");
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
-  Database missing(environment_, "SQLite3",
-                   [this](const std::string& p) { return drives_.ToNative(p)->string(); });
-  EXPECT_THROW(missing.Open("C:\\db\\нет.mdb"), OdbcError);
-  EXPECT_FALSE(missing.IsOpen());
+  auto missing = Unopened();
+  EXPECT_THROW(missing->Open("C:\\db\\нет.mdb"), OdbcError);
+  EXPECT_FALSE(missing->IsOpen());
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
 }
 
@@ -282,6 +288,150 @@ TEST_F(AccessStandIn, HostilePathsStayInsideTheirAttributeOrText) {
                   Native("C:\\a;Database=x\\default_cat.mdb").string());
   }
   EXPECT_FALSE(fs::exists(fs::current_path() / "x"));
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The test fixture's catalog on drive C and the footprint set on the same
+// file, as when the catalog is not named "default_cat.mdb": a read on one
+// must not keep the other from writing.
+TEST_F(AccessStandIn, AReadLeavesTheFileFreeForTheOtherConnectionSets) {
+  MakeEmptyDatabase("C:\\db\\каталог.mdb");
+  auto catalog = Open("C:\\db\\каталог.mdb");
+  auto footprint = Open("C:\\db\\каталог.mdb");
+  ASSERT_EQ(Run(*catalog, kTrmsCreate), "");
+  EXPECT_EQ(catalog->Tables(), std::vector<std::string>{"TRMS"});
+  EXPECT_EQ(Run(*footprint, kFootprintCreate), "");
+  EXPECT_EQ(catalog->Select("select * from [TRMS]").Size(), 0u);
+  EXPECT_EQ(Run(*footprint, kFootprintInsert, {{"f1", "A"}, {"f2", ""}, {"f3", ""}, {"f4", ""}}), "");
+  EXPECT_EQ(footprint->Tables().size(), 2u);
+  EXPECT_EQ(Run(*catalog, "DELETE * from [TRMS] where manufacturer=:kz", {{"kz", "ТОРВ"}}), "");
+}
+
+// Access matches the columns of an append query by name, and refuses a
+// source column that the target table lacks.
+TEST_F(AccessStandIn, InsertSelectMatchesColumnsByName) {
+  const std::string installPath = "C:\\Установщик\\TORV_install.mdb";
+  MakeEmptyDatabase(installPath);
+  {
+    auto install = Open(installPath);
+    ASSERT_EQ(Run(*install,
+                  "CREATE TABLE [TRMS] ([description]varchar(150),[RECNUM]counter,"
+                  "[Manufacturer]varchar(24),[CATALOG]varchar(60) not null)"),
+              "");
+    ASSERT_EQ(Run(*install, "insert into [TRMS] ([CATALOG],[Manufacturer],[description]) VALUES (:c,:kz,:d)",
+                  {{"c", "КН-1"}, {"kz", "ТОРВ"}, {"d", "Клемма"}}),
+              "");
+    ASSERT_EQ(Run(*install, "CREATE TABLE [CB] ([CATALOG]varchar(60) not null,[EXTRA]varchar(10))"), "");
+    ASSERT_EQ(Run(*install, "insert into [CB] ([CATALOG],[EXTRA]) VALUES (:c,:e)", {{"c", "ВА"}, {"e", "x"}}),
+              "");
+  }
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  auto catalog = Open("C:\\db\\default_cat.mdb");
+  ASSERT_EQ(Run(*catalog, kTrmsCreate), "");
+  ASSERT_EQ(Run(*catalog, "CREATE TABLE [CB] ([CATALOG]varchar(60) not null,[MANUFACTURER]varchar(24))"), "");
+  const std::string in = " in 'C:\\Установщик\\TORV_install.mdb'";
+  EXPECT_EQ(Run(*catalog, "insert into [TRMS] select * from [TRMS]" + in), "");
+  EXPECT_EQ(Column(*catalog, "TRMS", "CATALOG"), std::vector<std::string>{"КН-1"});
+  EXPECT_EQ(Column(*catalog, "TRMS", "MANUFACTURER"), std::vector<std::string>{"ТОРВ"});
+  EXPECT_EQ(Column(*catalog, "TRMS", "DESCRIPTION"), std::vector<std::string>{"Клемма"});
+  EXPECT_EQ(Column(*catalog, "TRMS", "RECNUM"), std::vector<std::string>{"1"});
+
+  EXPECT_EQ(Run(*catalog, "insert into [CB] select * from [CB]" + in),
+            "Инструкция INSERT INTO содержит неизвестное имя поля \"EXTRA\". Проверьте правильность ввода "
+            "имени и повторите попытку.");
+  EXPECT_TRUE(Column(*catalog, "CB", "CATALOG").empty());
+}
+
+// Access fails on a file it cannot read: a genuine Jet file is no database
+// of the stand-in, nor is an empty file or a text; none is changed.
+TEST_F(AccessStandIn, OpensOnlyItsOwnDatabases) {
+  const fs::path genuine =
+      fs::weakly_canonical(fs::path(TORV_SOURCE_DIR) / "../shared/testdata/mdb/mdbreader_V2000_test.mdb");
+  std::string genuinePath = "Z:" + genuine.string();
+  std::replace(genuinePath.begin(), genuinePath.end(), '/', '\\');
+  fs::create_directories(Native("C:\\db"));
+  std::ofstream(Native("C:\\db\\пустой.mdb")).flush();
+  std::ofstream(Native("C:\\db\\текст.mdb")) << "[BASE]\r\nPATH=C:\\db\\default_cat.mdb\r\n";
+  for (const std::string& path :
+       {genuinePath, std::string("C:\\db\\пустой.mdb"), std::string("C:\\db\\текст.mdb")}) {
+    const std::string before = Bytes(Native(path));
+    auto database = Unopened();
+    try {
+      database->Open(path);
+      FAIL() << "opened " << path;
+    } catch (const OdbcError& error) {
+      EXPECT_EQ(std::string(error.what()), "Нераспознаваемый формат базы данных '" + path + "'.");
+    }
+    EXPECT_FALSE(database->IsOpen());
+    EXPECT_EQ(Bytes(Native(path)), before) << path;
+  }
+}
+
+// Access ignores the letter case of Cyrillic names as of Latin ones.
+TEST_F(AccessStandIn, NamesIgnoreTheCaseOfCyrillicLetters) {
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  auto catalog = Open("C:\\db\\default_cat.mdb");
+  std::string lowerPinList = kPinListCreate;
+  lowerPinList.replace(lowerPinList.find("ТОРВ"), std::string("ТОРВ").size(), "Торв");
+  ASSERT_EQ(Run(*catalog, lowerPinList), "");
+  EXPECT_EQ(Run(*catalog, kPinListCreate), "[SQLite]table \"_PINLIST_Торв\" already exists (1)");
+  EXPECT_EQ(Run(*catalog, "insert into _PINLIST_ТОРВ ([MANUFACTURER],[catalog]) VALUES (:kz,:c)",
+                {{"kz", "ТОРВ"}, {"c", "КН-1"}}),
+            "");
+  EXPECT_EQ(Column(*catalog, "_pinlist_ТОРВ", "CATALOG"), std::vector<std::string>{"КН-1"});
+  EXPECT_EQ(Run(*catalog, "DELETE from _PINLIST_ТОРВ where manufacturer=:kz", {{"kz", "ТОРВ"}}), "");
+  EXPECT_EQ(Run(*catalog, "drop table [_PINLIST_ТОРВ]"), "");
+  EXPECT_TRUE(catalog->Tables().empty());
+
+  ASSERT_EQ(Run(*catalog, "CREATE TABLE [Щит] ([Каталог]varchar(10),[Номер]counter)"), "");
+  EXPECT_EQ(Run(*catalog, "insert into [ЩИТ] ([КАТАЛОГ]) VALUES (:c)", {{"c", "А-1"}}), "");
+  EXPECT_EQ(Column(*catalog, "щит", "каталог"), std::vector<std::string>{"А-1"});
+  EXPECT_EQ(Run(*catalog, "DELETE * from [щит] where каталог=:c", {{"c", "а-1"}}), "");
+  EXPECT_TRUE(Column(*catalog, "Щит", "Каталог").empty());
+}
+
+// Access compares texts without regard to the case of Cyrillic letters:
+// deleting the maker "ТОРВ" takes "Торв" and "торв" too.
+TEST_F(AccessStandIn, MakerComparisonIgnoresTheCaseOfCyrillicLetters) {
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  auto catalog = Open("C:\\db\\default_cat.mdb");
+  ASSERT_EQ(Run(*catalog, kTrmsCreate), "");
+  for (const char* maker : {"ТОРВ", "Торв", "торв", "ТОРВЪ", "Other"}) {
+    ASSERT_EQ(Run(*catalog, "insert into [TRMS] ([CATALOG],[MANUFACTURER]) VALUES (:c,:m)",
+                  {{"c", "КН"}, {"m", maker}}),
+              "");
+  }
+  EXPECT_EQ(Run(*catalog, "DELETE * from [TRMS] where manufacturer=:kz", {{"kz", "ТОРВ"}}), "");
+  EXPECT_EQ(Column(*catalog, "TRMS", "MANUFACTURER"), (std::vector<std::string>{"ТОРВЪ", "Other"}));
+}
+
+// A catalog with the read-only attribute: Access opens it read-only, so
+// every write fails and the file stays as it was.
+TEST_F(AccessStandIn, AReadOnlyCatalogOpensReadOnly) {
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  {
+    auto catalog = Open("C:\\db\\default_cat.mdb");
+    ASSERT_EQ(Run(*catalog, kTrmsCreate), "");
+    ASSERT_EQ(Run(*catalog, "insert into [TRMS] ([CATALOG],[MANUFACTURER]) VALUES (:c,:kz)",
+                  {{"c", "КН-1"}, {"kz", "ТОРВ"}}),
+              "");
+  }
+  const fs::path file = Native("C:\\db\\default_cat.mdb");
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string before = Bytes(file);
+  auto catalog = Open("C:\\db\\default_cat.mdb");
+  EXPECT_EQ(catalog->Tables(), std::vector<std::string>{"TRMS"});
+  EXPECT_NE(Run(*catalog, "DELETE * from [TRMS] where manufacturer=:kz", {{"kz", "ТОРВ"}}), "");
+  EXPECT_NE(Run(*catalog, kPinListCreate), "");
+  EXPECT_NE(Run(*catalog, "drop table [TRMS]"), "");
+  EXPECT_EQ(Column(*catalog, "TRMS", "CATALOG"), std::vector<std::string>{"КН-1"});
+  catalog->Close();
+  EXPECT_EQ(Bytes(file), before);
 }
 
 }  // namespace

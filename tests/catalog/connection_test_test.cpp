@@ -10,6 +10,7 @@
 #include "catalog/database_operations.h"
 #include "platform/posix/simulation.h"
 #include "platform/text_encoding.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -27,9 +28,8 @@ class ConnectionTest : public ::testing::Test {
         services_(system_->Bind()),
         sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {}
 
-  // An empty file is an empty database for the stand-in.
   void MakeDatabase(const std::string& path, const std::vector<std::string>& tables) {
-    workstation_.WriteFile(path, "");
+    workstation_.WriteFile(path, fixtures::EmptyStandInDatabase());
     ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
     set.Connect(path);
     const std::size_t shown = user_.messages.size();

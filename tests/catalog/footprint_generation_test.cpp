@@ -11,6 +11,7 @@
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
 #include "platform/posix/simulation.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -147,9 +148,8 @@ class FootprintGenerationTest : public ::testing::Test {
     catalogPath_ = workstation_.AddCatalogDatabases("2020", "ru-RU");
   }
 
-  // An empty file is an empty database for the stand-in.
   void MakeInstallDatabase(const std::vector<SourceTable>& tables) {
-    workstation_.WriteFile(kInstaller + "TORV_install.mdb", "");
+    workstation_.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
     ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
     set.Connect(kInstaller + "TORV_install.mdb");
     for (const SourceTable& table : tables) {
@@ -237,15 +237,19 @@ TEST_F(FootprintGenerationTest, WithNoCatalogPathNothingHappens) {
   EXPECT_TRUE(user_.messages.empty());
 }
 
-TEST_F(FootprintGenerationTest, EnglishCatalogStillFillsTheRussianFootprintTableAndAppends) {
+TEST_F(FootprintGenerationTest, EnglishCatalogStillFillsTheRussianFootprintTableAndReplacesItsRows) {
   const std::string english = workstation_.AddCatalogDatabases("2020", "en-US");
   MakeInstallDatabase({{"CB", kColumns, {{"ВА-1", "ВА57", ""}}}});
+  workstation_.WriteFootprintTable(kRussianCatalogs + "footprint_lookup.mdb", "SIEMENS", {"3RV2011"});
   Generate(Target(english));
-  Generate(Target(english));  // the table exists now: left as it is, rows appended
-  EXPECT_EQ(
-      FootprintRows(kRussianCatalogs + "footprint_lookup.mdb"),
-      (std::vector<std::string>{"ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1",
-                                "ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|2"}));
+  Generate(Target(english));  // the table exists now: emptied, then filled again
+  const std::vector<std::string> rows = FootprintRows(kRussianCatalogs + "footprint_lookup.mdb");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_TRUE(rows[0].starts_with("ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|"));
+  // Another manufacturer's footprint table keeps its rows.
+  ConnectionSet russian(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
+  russian.Connect(kRussianCatalogs + "footprint_lookup.mdb");
+  EXPECT_EQ(ReadRows(russian, "select * from [SIEMENS]").Size(), 1u);
   EXPECT_EQ(sets_.footprint.ParameterLine(), "DBQ=" + kRussianCatalogs + "footprint_lookup.mdb");
   EXPECT_EQ(sets_.install.ParameterLine(), "DBQ=" + kInstaller + "TORV_install.mdb");
   EXPECT_TRUE(sets_.footprint.IsOpen() && sets_.install.IsOpen());

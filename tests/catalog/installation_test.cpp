@@ -81,8 +81,9 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
   EXPECT_NE(std::find(progress_.calls.begin(), progress_.calls.end(), "max 357"), progress_.calls.end());
 }
 
-TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndAppendsTheFootprints) {
+TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndOfTheFootprints) {
   view_.listBox2 = {"Автоматические выключатели"};
+  workstation_.WriteFootprintTable(kCatalogs + "footprint_lookup.mdb", "SIEMENS", {"3RV2011-1AA10"});
   Install();
   Install();
 
@@ -91,8 +92,10 @@ TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndAppendsTheFootp
                                                "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   // The pin-list table is made anew: its rows once.
   EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
-  // The footprint table is not cleared before its copy.
-  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 4u);
+  // The maker's footprint table is emptied before its copy; the other
+  // manufacturers' footprint tables are left alone.
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "SIEMENS"), 1u);
   // The menu entry once.
   const std::string menu = services_.files->ReadFile(menuFile_);
   EXPECT_EQ(menu.find(kMenuEntry), menu.rfind(kMenuEntry));
@@ -101,7 +104,7 @@ TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndAppendsTheFootp
             (Lines{"max 0", "pos 0", "pos 1", "events", "pos 0"}));
 }
 
-TEST_F(InstallationTest, WithNoGroupChosenOnlyTheTablesAreMade) {
+TEST_F(InstallationTest, WithNoGroupChosenNothingIsWritten) {
   // A pin-list table left with rows from before.
   sets_->catalog.Execute(PinListCreateStatement(), {});
   sets_->catalog.Execute("insert into _PINLIST_ТОРВ ([manufacturer],[CATALOG]) VALUES (:kz,:c)",
@@ -113,8 +116,10 @@ TEST_F(InstallationTest, WithNoGroupChosenOnlyTheTablesAreMade) {
 
   EXPECT_EQ(Texts(), Lines{"Выберите группы компонентов для переноса"});
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 0u);
-  EXPECT_TRUE(RowsOf(catalogPath_, "PNEU-GAU").empty());
+  // The check comes before any write: the pin list keeps its row and no
+  // extra table is made.
+  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 1u);
+  EXPECT_FALSE(ListsTable(TablesOf(catalogPath_), "PNEU-GAU"));
   EXPECT_EQ(RowsOf(catalogPath_, "CB").size(), 2u);
   EXPECT_EQ(codes_, Lines{"stale"});
   EXPECT_TRUE(FilesIn(kImages).empty());

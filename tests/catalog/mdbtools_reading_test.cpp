@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/odbc/database.h"
+#include "platform/odbc/odbc_database.h"
 
 namespace torv::platform::odbc {
 namespace {
@@ -25,7 +25,7 @@ class MdbToolsReading : public ::testing::TestWithParam<MdbFile> {};
 std::string Identity(const std::string& path) { return path; }
 
 TEST_P(MdbToolsReading, ListsUserTablesAndReadsEveryRow) {
-  Database database(std::make_shared<Environment>(), "MDBTools", Identity);
+  OdbcDatabase database(std::make_shared<Environment>(), "MDBTools", Identity);
   database.Open(kTestData + GetParam().name);
   std::vector<std::pair<std::string, std::size_t>> seen;
   for (const std::string& table : database.Tables()) {
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(MdbToolsTexts, KeepsCyrillicGreekAndLineBreaksInUtf8) {
-  Database unicode(std::make_shared<Environment>(), "MDBTools", Identity);
+  OdbcDatabase unicode(std::make_shared<Environment>(), "MDBTools", Identity);
   unicode.Open(kTestData + "jackcess_testUnicodeCompV2003.mdb");
   const Rows rows = unicode.Select("select * from [Table]");
   EXPECT_EQ(rows.Columns(), (std::vector<std::string>{"ID", "Unicode"}));
@@ -70,7 +70,7 @@ TEST(MdbToolsTexts, KeepsCyrillicGreekAndLineBreaksInUtf8) {
   // The file holds the polytonic letters (oxia, U+1F79 and U+1F7B).
   EXPECT_EQ(rows.Text(3, "Unicode"), "ϰαὶ τ\u1F79τ' ἐγὼ Κ\u1F7Bϰλωπα");
 
-  Database dates(std::make_shared<Environment>(), "MDBTools", Identity);
+  OdbcDatabase dates(std::make_shared<Environment>(), "MDBTools", Identity);
   dates.Open(kTestData + "mdbtestdata_DateTestDatabase.mdb");
   const Rows dateRows = dates.Select("select * from [DateTest]");
   bool lineBreak = false;
@@ -83,7 +83,7 @@ TEST(MdbToolsTexts, KeepsCyrillicGreekAndLineBreaksInUtf8) {
 }
 
 TEST(MdbToolsTexts, UnknownColumnAndMissingFileFailWithText) {
-  Database database(std::make_shared<Environment>(), "MDBTools", Identity);
+  OdbcDatabase database(std::make_shared<Environment>(), "MDBTools", Identity);
   database.Open(kTestData + "mdbreader_V2000_test.mdb");
   const Rows rows = database.Select("select * from [Table1]");
   try {

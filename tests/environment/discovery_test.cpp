@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "platform/posix/drive_map.h"
+#include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_known_folders.h"
 #include "tests/environment/fake_target_controls.h"
 #include "tests/fixtures/workstation.h"
 
@@ -149,6 +151,48 @@ TEST_F(DiscoveryTest, UnitsChoiceNamesTheMenuFile) {
   EXPECT_EQ(Discover(kProfile, kPublic, "метр").target.MenuFilePath, support + "ACE_IEC_MENU.DAT");
   EXPECT_EQ(Discover(kProfile, kPublic, "дюйм").target.MenuFilePath, support + "ACE_NFPA_MENU.DAT");
   EXPECT_EQ(Discover(kProfile, kPublic, "миля").target.MenuFilePath, "");
+}
+
+// Companies keep AppData and Documents on a server: AutoCAD Electrical is
+// found under %APPDATA% and its catalog under the Documents folder that
+// Windows reports, both outside the profile.
+TEST_F(DiscoveryTest, RedirectedAppDataAndDocumentsAreSearchedToo) {
+  const std::string appData = "D:\\Перемещённые\\Инженер\\AppData";
+  const std::string documents = "D:\\Перемещённые\\Инженер\\Мои документы";
+  const std::string release = appData + "\\Autodesk\\AutoCAD Electrical 2019\\R23.0";
+  machine.MakeFolder(release + "\\rus\\Support\\Profiles");
+  machine.MakeFolder(release + "\\rus\\Support\\Images");
+  const std::string catalog = documents + "\\Acade 2019\\AeData\\ru-RU\\Catalogs\\default_cat.mdb";
+  machine.WriteFile(catalog, "");
+  // The simulation's knob for the folder SHGetKnownFolderPath reports.
+  platform::posix::PosixEnvironment environment({{"APPDATA", appData}, {"TORV_DOCUMENTS", documents}});
+  platform::posix::PosixKnownFolders knownFolders(environment);
+  const UserFolders folders = FindUserFolders(environment, knownFolders, kProfile);
+  EXPECT_EQ(folders.appData, appData);
+  EXPECT_EQ(folders.documents, documents);
+
+  Discovered found;
+  DiscoverEnvironment(files, folders, kPublic, found.target, found.controls);
+  EXPECT_EQ(found.target.AcadVersion, "2019");
+  EXPECT_EQ(found.target.AcadRelease, "R23.0");
+  EXPECT_EQ(found.target.AcadLanguage, "rus");
+  EXPECT_EQ(found.target.SupportDir, release + "\\rus\\Support\\");
+  EXPECT_EQ(found.target.ImagesDir, release + "\\rus\\Support\\Images\\");
+
+  found.controls.comboBox2 = "rus";
+  settings::IniFile ini(files, std::string(Workstation::kInstallerDirectory) + "config.ini");
+  DiscoverCatalogPaths(files, folders, ini, found.target, found.controls);
+  EXPECT_EQ(found.controls.edit2, catalog);
+  EXPECT_EQ(ini.Read("BASE", "PATH"), catalog);
+}
+
+// Without redirection the profile's own folders are the user's folders.
+TEST_F(DiscoveryTest, UnredirectedFoldersAreTheProfilesOwn) {
+  platform::posix::PosixEnvironment environment({{"USERPROFILE", kProfile}});
+  platform::posix::PosixKnownFolders knownFolders(environment);
+  const UserFolders folders = FindUserFolders(environment, knownFolders, kProfile);
+  EXPECT_EQ(folders.appData, kProfile + "\\AppData\\Roaming");
+  EXPECT_EQ(folders.documents, kProfile + "\\Documents");
 }
 
 class CatalogPathsTest : public DiscoveryTest {

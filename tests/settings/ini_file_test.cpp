@@ -7,6 +7,8 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "platform/errors.h"
 #include "platform/posix/posix_file_system.h"
@@ -168,6 +170,79 @@ TEST_F(IniFileTest, FailedWriteLeavesFileAndObjectAsTheyWere) {
   files_.SetReadOnly(kConfig, false);
   ini.Write("Update", "other", "1");
   EXPECT_EQ(Bytes(), "[Update]\r\nlocal_date=01.01.2000\r\nother=1\r\n");
+}
+
+// UTF-16 text with a byte-order mark, as Notepad saves "Unicode" files.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+
+TEST_F(IniFileTest, Utf16FileIsReadAndWrittenBackAsUtf16) {
+  for (const bool bigEndian : {false, true}) {
+    WriteBytes(Utf16(u"[update]\r\nlocal_date=01.02.2003\r\n[BASE]\r\nPATH=C:\\Данные\\default_cat.mdb\r\n",
+                     bigEndian));
+    IniFile ini(files_, kConfig);
+    EXPECT_EQ(ini.Read("Update", "local_date"), "01.02.2003") << bigEndian;
+    EXPECT_EQ(ini.Read("BASE", "PATH"), "C:\\Данные\\default_cat.mdb") << bigEndian;
+    ini.Write("BASE", "PATH_EXTRA", "C:\\Данные\\footprint_lookup.mdb");
+    EXPECT_EQ(Bytes(),
+              Utf16(u"[update]\r\nlocal_date=01.02.2003\r\n[BASE]\r\nPATH=C:\\Данные\\default_cat.mdb\r\n"
+                    u"PATH_EXTRA=C:\\Данные\\footprint_lookup.mdb\r\n",
+                    bigEndian))
+        << bigEndian;
+  }
+}
+
+TEST_F(IniFileTest, UndecodableFileFailsAndIsNeverRewritten) {
+  const std::string cases[] = {
+      Utf16(u"[Update]\r\nlocal_date=1\r\n", false) + "x",      // a unit cut in half
+      Utf16(u"[Update]\r\nlocal_date=\xD800\r\n", false),       // a lone surrogate
+      Utf16(u"[Update]\r\nlocal_date=1\r\n", false).substr(2),  // UTF-16 without its mark
+      std::string("\xFF\xFE\0\0[\0\0\0U\0\0\0", 14),            // UTF-32
+  };
+  for (const std::string& bytes : cases) {
+    WriteBytes(bytes);
+    try {
+      IniFile ini(files_, kConfig);
+      ADD_FAILURE() << "read without an error";
+    } catch (const platform::PlatformError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Не удалось прочитать файл настроек: кодировка текста не распознана.\r\n"
+                "C:\\Installer\\config.ini");
+    }
+    EXPECT_EQ(Bytes(), bytes);
+  }
+}
+
+TEST_F(IniFileTest, LineBreakInANameOrValueIsRefusedAndChangesNothing) {
+  const std::string before = "[Update]\r\nlocal_date=01.01.2000\r\n";
+  WriteBytes(before);
+  IniFile ini(files_, kConfig);
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"BASE", "PATH", "C:\\a.mdb\r\n[Update]\r\nlocal_date=01.01.2100"},
+      {"BASE", "PATH", "C:\\a.mdb\n"},
+      {"BASE", "PA\rTH", "x"},
+      {"BA\nSE", "PATH", "x"},
+  };
+  for (const auto& [section, key, value] : cases) {
+    try {
+      ini.Write(section, key, value);
+      ADD_FAILURE() << "written: " << value;
+    } catch (const platform::PlatformError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Не удалось записать в файл настроек: в имени или значении есть перевод строки.\r\n"
+                "C:\\Installer\\config.ini");
+    }
+  }
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(ini.Read("Update", "local_date"), "01.01.2000");
+  EXPECT_EQ(ini.Read("BASE", "PATH"), "");
 }
 
 }  // namespace

@@ -68,17 +68,22 @@ TEST_F(MenuEntriesTest, AddLeavesAPatchedFileUntouched) {
   }
 }
 
-TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLinesAndCutsFromTheFirstMakerPage) {
+TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLineAndTheMakersPageOnly) {
   const std::vector<MenuCase> cases = {
       {"installed", "**M0\r\nD0\r\nIEC\r\n" + kEntry + "A|b|c\r\n" + kPageBytes,
        "**M0\r\nD0\r\nIEC\r\nA|b|c\r\n"},
-      {"entry inside a longer line", "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n", "a\r\nb\r\n"},
-      {"entry in other letter case stays", "a\r\nторв|IMAGES\\torv.png|$S=M400\r\n",
-       "a\r\nторв|IMAGES\\torv.png|$S=M400\r\n"},
-      {"earlier own page cut from", "**M0\r\nD0\r\n**M4000\r\nD5W\r\nA|b|c\r\n" + kPageBytes,
-       "**M0\r\nD0\r\n"},
-      {"cut inside a line", "a\r\nb**M400c\r\nd\r\n", "a\r\nb\r\n"},
-      {"lines appended after the page go with it", "a\r\n" + kPageBytes + "**M500\r\nX\r\n", "a\r\n"},
+      {"a comment holding the entry stays", "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n",
+       "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n"},
+      {"entry in other letter case and blanks", "a\r\n  торв|images\\TORV.png|$s=m400 \r\n", "a\r\n"},
+      {"a user's page 4001 before the maker's stays",
+       "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n" + kPageBytes, "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n"},
+      {"a user's page 4001 in a file never patched", "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n",
+       "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n"},
+      {"the page name inside a line stays", "a\r\nb**M400c\r\nd\r\n", "a\r\nb**M400c\r\nd\r\n"},
+      {"pages appended after the maker's stay", "a\r\n" + kPageBytes + "**M500\r\nX\r\n",
+       "a\r\n**M500\r\nX\r\n"},
+      {"page line in other letter case and blanks", "a\r\n **m400 \r\nD5W\r\n**M5\r\n", "a\r\n**M5\r\n"},
+      {"every copy of the page", kPageBytes + "**M1\r\nX\r\n" + kPageBytes, "**M1\r\nX\r\n"},
       {"nothing to remove: breaks normalised", "a\nb\rc\r\n\r\nd", "a\r\nb\r\nc\r\n\r\nd\r\n"},
       {"bytes that are no text carried through", "\xC0\xFF\r\n" + kEntry + kPageBytes, "\xC0\xFF\r\n"},
       {"only the page", kPageBytes, ""},

@@ -89,6 +89,19 @@ TEST_F(ProjectTemplateTest, ProjectLinesMoveTheLibraryFolderAndTheMenuFile) {
        libsRoot + "символы\\", "МЕНЮ.DAT"},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF+[2]МЕНЮ.DAT\r\n", kLibs, "МЕНЮ.DAT"},
       {"no markers", "+[3]x\r\n[1] +1\r\n", kLibs, "-"},
+      // Real project files: a byte-order mark, a UNC folder first, then the
+      // library folders under the placeholder.
+      {"UNC first, then the libraries",
+       "\xEF\xBB\xBF[AcadE project]\r\n+[1]\\\\SERVER\\Share\\libs\\;%SL_DIR%IEC2/;%SL_DIR%pneu_iso125/;"
+       "%SL_DIR%panel/\r\n+[2]ACE_IEC_MENU.DAT\r\n",
+       libsRoot + "IEC2\\", "ACE_IEC_MENU.DAT"},
+      {"nested library folder", "+[1]\\\\Srv\\Libs\\;%Sl_Dir%Torv/Iec2/;%SL_DIR%iec2/\r\n",
+       libsRoot + "Torv\\Iec2\\", "-"},
+      {"only a UNC folder", "+[1]\\\\SERVER\\Share\\libs\\\r\n", kLibs, "-"},
+      {"only drive folders", "+[1]D:\\Libs\\мои;E:\\Libs\\\r\n", kLibs, "-"},
+      {"menu file up the tree is ignored", "+[2]..\\..\\..\\Windows\\win.ini\r\n", kLibs, "-"},
+      {"menu file in a subfolder is ignored", "+[2]Menus\\ACE_IEC_MENU.DAT\r\n", kLibs, "-"},
+      {"missing absolute menu file is ignored", "+[2]D:\\Меню\\нет.dat\r\n", kLibs, "-"},
   };
   for (const auto& c : cases) {
     machine.WriteFile(kProject, c.project);
@@ -99,6 +112,15 @@ TEST_F(ProjectTemplateTest, ProjectLinesMoveTheLibraryFolderAndTheMenuFile) {
     EXPECT_EQ(libsDir, c.libsDir) << c.name;
     EXPECT_EQ(menuFilePath, c.menuFilePath == "-" ? "" : kSupport + c.menuFilePath) << c.name;
   }
+}
+
+TEST_F(ProjectTemplateTest, AnAbsoluteMenuFileIsTakenOnlyWhenItIsAnExistingDatFile) {
+  machine.WriteFile("D:\\Меню\\Щит.DAT", "**M0\r\n");
+  machine.WriteFile("C:\\Windows\\win.ini", "[fonts]\r\n");
+  machine.WriteFile(kProject, "+[2]D:\\Меню\\Щит.DAT\r\n+[2]C:\\Windows\\win.ini\r\n");
+  user.answers = {kProject};
+  Choose();
+  EXPECT_EQ(menuFilePath, "D:\\Меню\\Щит.DAT");
 }
 
 TEST_F(ProjectTemplateTest, TheRestOfALineIsAtMost255Characters) {

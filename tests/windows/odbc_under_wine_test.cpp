@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/odbc/database.h"
+#include "platform/access_stand_in/database_for_driver.h"
+#include "platform/odbc/odbc_database.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace torv::platform::odbc {
@@ -46,10 +48,12 @@ TEST(OdbcUnderWineTest, StandInRunsTheProductsStatements) {
   TempFolder temp{"database"};
   platform::windows::WindowsFileSystem files;
   const std::string path = temp / "footprint_lookup.mdb";
-  files.WriteFileAtomic(path, "");  // an empty file is an empty database
+  files.WriteFileAtomic(path, fixtures::EmptyStandInDatabase());
   ASSERT_EQ(HostPath(path).front(), '/');
 
-  Database database(std::make_shared<Environment>(), "SQLite3", HostPath);
+  const auto standIn =
+      access_stand_in::DatabaseForDriver(std::make_shared<Environment>(), "SQLite3", HostPath);
+  Database& database = *standIn;
   database.Open(path);
   database.Execute(
       "CREATE TABLE [ТОРВ] ([CATALOG]varchar(60) not null,[ASSEMBLYCODE]varchar(60),[BLKNAM]varchar("
@@ -74,8 +78,9 @@ TEST(OdbcUnderWineTest, StandInRunsTheProductsStatements) {
                OdbcError);
   database.Close();
 
-  Database missing(std::make_shared<Environment>(), "SQLite3", HostPath);
-  EXPECT_THROW(missing.Open(temp / "нет.mdb"), OdbcError);
+  const auto missing =
+      access_stand_in::DatabaseForDriver(std::make_shared<Environment>(), "SQLite3", HostPath);
+  EXPECT_THROW(missing->Open(temp / "нет.mdb"), OdbcError);
   EXPECT_FALSE(files.FileExists(temp / "нет.mdb"));
 }
 
@@ -96,7 +101,7 @@ TEST(OdbcUnderWineTest, ReadsRealAccessFilesThroughMdbTools) {
   };
   for (const auto& [name, tables] : files) {
     SCOPED_TRACE(name);
-    Database database(std::make_shared<Environment>(), "MDBTools", HostPath);
+    OdbcDatabase database(std::make_shared<Environment>(), "MDBTools", HostPath);
     database.Open(TestDataFolder() + name);
     std::vector<std::pair<std::string, std::size_t>> seen;
     for (const std::string& table : database.Tables()) {
@@ -105,7 +110,7 @@ TEST(OdbcUnderWineTest, ReadsRealAccessFilesThroughMdbTools) {
     EXPECT_EQ(seen, tables);
   }
 
-  Database unicode(std::make_shared<Environment>(), "MDBTools", HostPath);
+  OdbcDatabase unicode(std::make_shared<Environment>(), "MDBTools", HostPath);
   unicode.Open(TestDataFolder() + "jackcess_testUnicodeCompV2003.mdb");
   const Rows rows = unicode.Select("select * from [Table]");
   EXPECT_EQ(rows.Text(2, "Unicode"), "Мир");

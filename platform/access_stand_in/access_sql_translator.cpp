@@ -1,8 +1,9 @@
-#include "platform/odbc/access_sql_translator.h"
+#include "platform/access_stand_in/access_sql_translator.h"
 
 #include "platform/case_folding.h"
+#include "platform/odbc/sql_quote.h"
 
-namespace torv::platform::odbc {
+namespace torv::platform::access_stand_in {
 namespace {
 
 enum class TokenKind { Word, Name, Text, Parameter, Number, Symbol, End };
@@ -74,40 +75,40 @@ std::vector<Token> Tokenize(std::string_view sql) {
   return tokens;
 }
 
-std::string Quote(std::string_view name) {
-  std::string quoted = "\"";
-  for (char c : name) {
-    if (c == '"') quoted.push_back('"');
-    quoted.push_back(c);
-  }
-  return quoted + "\"";
-}
-
 class Parser {
  public:
   explicit Parser(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
 
-  StandInStatement Statement() {
-    StandInStatement result;
+  AccessStatement Statement() {
+    AccessStatement result{};
     if (Accept("CREATE")) {
       Expect("TABLE");
-      CreateTable(result);
+      result.kind = AccessStatement::Kind::kCreateTable;
+      result.table = Name();
+      result.definitions = Definitions();
     } else if (Accept("DROP")) {
       Expect("TABLE");
-      result.statements.push_back("DROP TABLE " + Quote(Name()));
+      result.kind = AccessStatement::Kind::kDropTable;
+      result.table = Name();
     } else if (Accept("DELETE")) {
       AcceptSymbol("*");
       Expect("FROM");
-      std::string text = "DELETE FROM " + Quote(Name());
-      if (Accept("WHERE")) text += Where();
-      result.statements.push_back(text);
+      result.kind = AccessStatement::Kind::kDelete;
+      result.table = Name();
+      if (Accept("WHERE")) {
+        result.columns.push_back(Name());
+        ExpectSymbol("=");
+        result.parameters.push_back(Parameter());
+      }
     } else if (Accept("INSERT")) {
       Expect("INTO");
+      result.table = Name();
       Insert(result);
     } else if (Accept("SELECT")) {
       ExpectSymbol("*");
       Expect("FROM");
-      result.statements.push_back("SELECT * FROM " + Quote(Name()));
+      result.kind = AccessStatement::Kind::kSelect;
+      result.table = Name();
     } else {
       throw Refusal{"неизвестный оператор"};
     }
@@ -152,90 +153,62 @@ class Parser {
     return tokens_[pos_++].value;
   }
 
-  // "column=:param"; Access compares texts without regard to case.
-  std::string Where() {
-    std::string column = Quote(Name());
-    ExpectSymbol("=");
-    return " WHERE " + column + " = " + Parameter() + " COLLATE NOCASE";
-  }
-
-  void CreateTable(StandInStatement& result) {
-    const std::string table = Name();
-    std::string text = "CREATE TABLE " + Quote(table) + " (";
-    std::vector<std::string> counters;
+  std::vector<ColumnDefinition> Definitions() {
+    std::vector<ColumnDefinition> definitions;
     ExpectSymbol("(");
     do {
-      const std::string column = Name();
-      if (!text.ends_with("(")) text += ", ";
-      text += Quote(column);
+      ColumnDefinition column;
+      column.name = Name();
       if (Accept("COUNTER")) {
-        text += " INTEGER";
-        counters.push_back(column);
+        column.type = ColumnDefinition::Type::kCounter;
       } else if (Accept("LONGCHAR")) {
-        text += " TEXT";
+        column.type = ColumnDefinition::Type::kLongChar;
       } else if (Accept("VARCHAR")) {
+        column.type = ColumnDefinition::Type::kVarChar;
         ExpectSymbol("(");
         if (Peek().kind != TokenKind::Number) throw Refusal{"ожидалась длина varchar"};
-        const std::string length = tokens_[pos_++].value;
+        column.length = tokens_[pos_++].value;
         ExpectSymbol(")");
-        // SQLite keeps any length; Access refuses a longer value.
-        text += " VARCHAR(" + length + ") CONSTRAINT " +
-                Quote("[" + column + "] длиннее " + length + " знаков") + " CHECK (length(" + Quote(column) +
-                ") <= " + length + ")";
       } else {
-        throw Refusal{"неизвестный тип поля " + column};
+        throw Refusal{"неизвестный тип поля " + column.name};
       }
       if (Accept("NOT")) {
         Expect("NULL");
-        text += " NOT NULL";
+        column.notNull = true;
       }
+      definitions.push_back(std::move(column));
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
-    result.statements.push_back(text + ")");
-    // A counter numbers itself when no value is given and takes any value.
-    for (const std::string& column : counters) {
-      result.statements.push_back("CREATE TRIGGER " + Quote(table + " " + column + " counter") +
-                                  " AFTER INSERT ON " + Quote(table) + " FOR EACH ROW WHEN NEW." +
-                                  Quote(column) + " IS NULL BEGIN UPDATE " + Quote(table) + " SET " +
-                                  Quote(column) + " = (SELECT IFNULL(MAX(" + Quote(column) +
-                                  "), 0) + 1 FROM " + Quote(table) + ") WHERE rowid = NEW.rowid; END");
-      // Without an index the trigger's MAX reads the whole table on every
-      // insert, which makes filling a table quadratic.
-      result.statements.push_back("CREATE INDEX " + Quote(table + " " + column + " counter") + " ON " +
-                                  Quote(table) + " (" + Quote(column) + ")");
-    }
+    return definitions;
   }
 
-  void Insert(StandInStatement& result) {
-    const std::string table = Quote(Name());
+  void Insert(AccessStatement& result) {
     if (Accept("SELECT")) {
       ExpectSymbol("*");
       Expect("FROM");
-      const std::string source = Quote(Name());
+      result.kind = AccessStatement::Kind::kInsertSelect;
+      result.sourceTable = Name();
       Expect("IN");
       if (Peek().kind != TokenKind::Text || Peek().value.empty()) {
         throw Refusal{"ожидалось имя файла в кавычках после IN"};
       }
-      result.inSourceFile = tokens_[pos_++].value;
-      // "main.": a table missing here must fail, not be found in the source file.
-      result.statements.push_back("INSERT INTO main." + table + " SELECT * FROM " +
-                                  std::string(kInSourceSchema) + "." + source);
+      result.sourceFile = tokens_[pos_++].value;
       return;
     }
-    std::string columns;
+    result.kind = AccessStatement::Kind::kInsertValues;
     ExpectSymbol("(");
     do {
-      columns += (columns.empty() ? "" : ", ") + Quote(Name());
+      result.columns.push_back(Name());
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
     Expect("VALUES");
-    std::string values;
     ExpectSymbol("(");
     do {
-      values += (values.empty() ? "" : ", ") + Parameter();
+      result.parameters.push_back(Parameter());
     } while (AcceptSymbol(","));
     ExpectSymbol(")");
-    result.statements.push_back("INSERT INTO " + table + " (" + columns + ") VALUES (" + values + ")");
+    if (result.parameters.size() != result.columns.size())
+      throw Refusal{"число полей и значений не совпадает"};
   }
 
   std::vector<Token> tokens_;
@@ -244,13 +217,49 @@ class Parser {
 
 }  // namespace
 
-StandInStatement TranslateAccessSql(std::string_view accessSql) {
+AccessStatement ParseAccessSql(std::string_view accessSql) {
   try {
     return Parser(Tokenize(accessSql)).Statement();
   } catch (const Refusal& refusal) {
-    throw OdbcError("Замена драйвера Access не принимает оператор SQL (" + refusal.reason + "):\r\n" +
-                    std::string(accessSql));
+    throw odbc::OdbcError("Замена драйвера Access не принимает оператор SQL (" + refusal.reason + "):\r\n" +
+                          std::string(accessSql));
   }
 }
 
-}  // namespace torv::platform::odbc
+std::string SqliteName(std::string_view name) { return odbc::QuoteSql(name, '"'); }
+
+std::vector<std::string> CreateTableStatements(const std::string& table,
+                                               const std::vector<ColumnDefinition>& definitions) {
+  using Type = ColumnDefinition::Type;
+  std::string create = "CREATE TABLE " + SqliteName(table) + " (";
+  std::vector<std::string> statements;
+  for (const ColumnDefinition& column : definitions) {
+    if (!create.ends_with("(")) create += ", ";
+    create += SqliteName(column.name);
+    if (column.type == Type::kCounter) create += " INTEGER";
+    if (column.type == Type::kLongChar) create += " TEXT";
+    if (column.type == Type::kVarChar) {
+      // SQLite keeps any length; Access refuses a longer value.
+      create += " VARCHAR(" + column.length + ") CONSTRAINT " +
+                SqliteName("[" + column.name + "] длиннее " + column.length + " знаков") + " CHECK (length(" +
+                SqliteName(column.name) + ") <= " + column.length + ")";
+    }
+    if (column.notNull) create += " NOT NULL";
+  }
+  statements.push_back(create + ")");
+  for (const ColumnDefinition& column : definitions) {
+    if (column.type != Type::kCounter) continue;
+    const std::string name = SqliteName(column.name);
+    const std::string counter = SqliteName(table + " " + column.name + " counter");
+    statements.push_back("CREATE TRIGGER " + counter + " AFTER INSERT ON " + SqliteName(table) +
+                         " FOR EACH ROW WHEN NEW." + name + " IS NULL BEGIN UPDATE " + SqliteName(table) +
+                         " SET " + name + " = (SELECT IFNULL(MAX(" + name + "), 0) + 1 FROM " +
+                         SqliteName(table) + ") WHERE rowid = NEW.rowid; END");
+    // Without an index the trigger's MAX reads the whole table on every
+    // insert, which makes filling a table quadratic.
+    statements.push_back("CREATE INDEX " + counter + " ON " + SqliteName(table) + " (" + name + ")");
+  }
+  return statements;
+}
+
+}  // namespace torv::platform::access_stand_in
