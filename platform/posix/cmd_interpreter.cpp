@@ -313,8 +313,8 @@ void CmdInterpreter::Start(std::string_view arguments) {
 }
 
 void CmdInterpreter::Goto(std::string_view label) {
-  std::string wanted = SplitFirstWord(label).word;
-  if (wanted.starts_with(":")) wanted.erase(0, 1);
+  const std::string word = SplitFirstWord(label).word;
+  const std::string_view wanted = std::string_view(word).substr(word.starts_with(":") ? 1 : 0);
   if (EqualsIgnoreCase(wanted, "eof")) {
     stopped_ = true;
     return;
@@ -328,7 +328,7 @@ void CmdInterpreter::Goto(std::string_view label) {
       return;
     }
   }
-  Error("Не удается найти метку пакетного файла - " + wanted);
+  Error("Не удается найти метку пакетного файла - " + std::string(wanted));
   stopped_ = true;
 }
 

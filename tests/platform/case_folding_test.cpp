@@ -41,7 +41,9 @@ TEST(CaseFoldingTest, MatchesGlibcForWindows1251) {
     ASSERT_TRUE(utf8::Next(character, pos, cp));
     EXPECT_EQ(FoldCase(character), Utf8(std::towlower(cp))) << value;
     // The micro sign's capital, Greek Mu, is outside Windows-1251.
-    if (cp != U'µ') EXPECT_EQ(UpperCase(character), Utf8(std::towupper(cp))) << value;
+    if (cp != U'µ') {
+      EXPECT_EQ(UpperCase(character), Utf8(std::towupper(cp))) << value;
+    }
   }
   std::setlocale(LC_CTYPE, previous.c_str());
 }
