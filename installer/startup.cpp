@@ -55,10 +55,10 @@ void Installer::StartUp() {
     openConfig();
   }
 
-  environment::DiscoverEnvironment(files, state_.UserProfileDir, state_.PublicDir, state_, *this);
-  if (Edit2Text().empty()) {
-    environment::DiscoverCatalogPaths(files, state_.UserProfileDir, *settingsIni, state_, *this);
-  }
+  const environment::UserFolders userFolders =
+      environment::FindUserFolders(*services_.environment, *services_.knownFolders, state_.UserProfileDir);
+  environment::DiscoverEnvironment(files, userFolders, state_.PublicDir, state_, *this);
+  if (Edit2Text().empty()) environment::DiscoverCatalogPaths(files, userFolders, *settingsIni, state_, *this);
 }
 
 }  // namespace torv::installer

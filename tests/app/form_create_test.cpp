@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/app/window_fixture.h"
+#include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/eventually.h"
 
 namespace torv::app {
@@ -150,7 +151,7 @@ const StartCase kStartCases[] = {
          [](const Workstation& machine) {
            Acad2018(machine);
            // An empty file is an empty database for the stand-in driver.
-           machine.WriteFile(kInstaller + "TORV_install.mdb", "");
+           machine.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
          },
      .boxes = {kConnected},
      .edit2 = kCatalog2018,
@@ -235,7 +236,7 @@ const StartCase kStartCases[] = {
     {.name = "StoredPathWhenNoStandardCatalogExists",
      .layOut =
          [](const Workstation& machine) {
-           machine.WriteFile("D:\\Проекты 2017\\ru-RU\\default_cat.mdb", "");
+           machine.WriteFile("D:\\Проекты 2017\\ru-RU\\default_cat.mdb", fixtures::EmptyStandInDatabase());
          },
      .configBefore = kDownload + "\r\n[BASE]\r\nPATH=D:\\Проекты 2017\\ru-RU\\default_cat.mdb\r\n",
      .boxes = {kConnected},
@@ -314,8 +315,10 @@ const StartCase kStartCases[] = {
                kIvan + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support";
            machine.MakeFolder(support + "\\Profiles");
            machine.MakeFolder(support + "\\Images");
-           machine.WriteFile(Catalogs(kIvan, "Documents", "2018") + "default_cat.mdb", "");
-           machine.WriteFile(Catalogs(kIvan, "Documents", "2018") + "footprint_lookup.mdb", "");
+           machine.WriteFile(Catalogs(kIvan, "Documents", "2018") + "default_cat.mdb",
+                             fixtures::EmptyStandInDatabase());
+           machine.WriteFile(Catalogs(kIvan, "Documents", "2018") + "footprint_lookup.mdb",
+                             fixtures::EmptyStandInDatabase());
          },
      .environment = {{"USERPROFILE", kIvan}},
      .boxes = {kConnected},
@@ -379,7 +382,7 @@ class MissingDriverTest : public WindowTest {
  protected:
   void PrepareWorkstation(const Workstation& machine) override {
     Acad2018(machine);
-    machine.WriteFile(kInstaller + "TORV_install.mdb", "");
+    machine.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
     machine.WriteConfigIni("[Database]\r\nDriver=Microsoft Access Driver (*.mdb)\r\n" + DownloadSection());
   }
 };

@@ -1,6 +1,7 @@
 #include "catalog/database_operations.h"
 #include "platform/text_encoding.h"
 #include "tests/app/window_fixture.h"
+#include "tests/fixtures/empty_database.h"
 
 namespace torv::app {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(MenuCommandsWindowTest, ConnectionTestLogsBothDatabases) {
 
 TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintDatabase) {
   // The maker's source database without tables: the table is made, no rows.
-  workstation_.WriteFile(kInstaller + "TORV_install.mdb", "");
+  workstation_.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
   form_->Edit2->setText(QString::fromStdString(catalog_));
   user_.messages.clear();
   form_->MenuItem2->trigger();
