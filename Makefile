@@ -13,6 +13,7 @@ demo: build
 	@bash scripts/demo.sh build/default
 
 test: build windows-face
+	@bash scripts/check-format.sh
 	ctest --preset default
 
 # Everything below the window, with its Windows tests, built with MinGW-w64;

@@ -14,6 +14,7 @@ packages=(
   wine wine64
   nlohmann-json3-dev
   locales fonts-dejavu-core
+  clang-format
 )
 
 missing=()
