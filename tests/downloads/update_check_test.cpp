@@ -5,6 +5,7 @@
 #include "downloads/manual_update.h"
 #include "platform/posix/simulation.h"
 #include "platform/short_date_picture.h"
+#include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -190,6 +191,31 @@ TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
                          "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
                          "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "data\\status_up.ini"s);
+}
+
+TEST_F(UpdateCheckTest, ServerThatTricklesBytesHoldsTheStartTwentySecondsAtMost) {
+  // The status file's body comes a byte every half second: never stalled
+  // for a second, yet a minute long, with its date at the end.
+  const std::string status =
+      "[News]\r\nline=" + std::string(100, '-') + "\r\n[Update]\r\ndate_global=15.03.2024\r\n";
+  testing::ScriptedHttpsServer trickling(
+      Servers().ca,
+      [&status](const std::string& request) {
+        if (request.find(" /ftp/autocad/status_up.ini ") == std::string::npos)
+          return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        return "HTTP/1.1 206 Partial Content\r\nContent-Length: " + std::to_string(status.size()) +
+               "\r\n\r\n" + status;
+      },
+      std::chrono::milliseconds(500));
+  WriteConfig("14.03.2024", "", trickling.Server());
+  const auto start = std::chrono::steady_clock::now();
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(22));
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
+                         "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
 }
 
 TEST_F(UpdateCheckTest, DatesReadInTheUsersFormOrAsTheMakersAndOtherwiseStopTheCheck) {
