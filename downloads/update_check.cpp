@@ -76,7 +76,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   } catch (const platform::PlatformError& error) {
     services.dialogs.Error(std::string(" Ошибка скачивания файла: ") + error.what());
   }
-  getfile(state.download, download, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"), kStatusFile);
+  DownloadContext statusDownload = download;
+  statusDownload.totalLimit = kStatusDownloadLimit;
+  getfile(state.download, statusDownload, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"),
+          kStatusFile);
 
   const std::string storedLocalDate = state.SettingsIni->Read("Update", "local_date");
   if (!storedLocalDate.empty()) setEdit3("Дата обновления: " + storedLocalDate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,12 @@ struct UpdateCheckResult {
   bool terminateRequested = false;
 };
 
-// The update check of every start. Fetches data\status_up.ini; shows the
+// Longest time the status file's download may take, HEAD and pieces
+// together, so that a server that trickles bytes cannot hold up the start.
+inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
+
+// The update check of every start. Fetches data\status_up.ini (within
+// kStatusDownloadLimit); shows the
 // stored local_date through 'setEdit3' (only when config.ini held one) or
 // stores the default "09.09.1999"; reads both dates; and when the published
 // date is later, fetches the archive and the two 7-Zip files with their
