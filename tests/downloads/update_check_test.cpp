@@ -76,6 +76,8 @@ class UpdateCheckTest : public ::testing::Test {
   UpdateCheckTest() {
     workstation_.InstallProductData();
     workstation_.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
+    workstation_.WriteFile(kInstaller + "data\\update-key.pem"s,
+                           testing::ReadHostFile(testing::kTestPublicKey));
   }
 
   void WriteConfig(const std::string& localDate, const std::string& more = "",

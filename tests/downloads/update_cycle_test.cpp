@@ -55,6 +55,7 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
   fixtures::Workstation workstation;
   workstation.InstallProductData();
   workstation.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
+  workstation.WriteFile(kInstaller + "data\\update-key.pem"s, testing::ReadHostFile(testing::kTestPublicKey));
   workstation.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\n[Download]\r\nServer=" +
                              Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
   workstation.WriteFile(kInstaller + "data\\menu.txt"s, "old menu");

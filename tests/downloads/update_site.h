@@ -6,7 +6,10 @@
 
 namespace torv::downloads::testing {
 
+// The tests' key pair. Its private half is public, so no build may carry it
+// (cmake/release_key.cmake refuses it).
 inline constexpr char kTestPrivateKey[] = TORV_SOURCE_DIR "/tests/downloads/keys/update-test-private.pem";
+inline constexpr char kTestPublicKey[] = TORV_SOURCE_DIR "/tests/downloads/keys/update-test-public.pem";
 
 // Publishes a file at 'uri' with its signature beside it, signed by the
 // maker's tool with the test key.
