@@ -297,6 +297,49 @@ TEST_F(UpdateCheckTest, TamperedOrUnsignedFileStartsNothingAndChangesNothing) {
   }
 }
 
+// What a release holds when nobody tampered with it.
+const std::vector<testing::ReleaseFile> kRelease = {
+    {"TORV_AE_install.7z", "archive"}, {"7z/7zG.exe", "new 7zG.exe"}, {"7z/7z.dll", "new 7z.dll"}};
+
+TEST_F(UpdateCheckTest, OlderSignedReleaseUnderANewerDateIsRefused) {
+  WriteConfig("14.03.2024");
+  // A release the maker signed before, served again under a raised date.
+  testing::PublishRelease("2024-03-10", kRelease);
+  PublishStatus("15.03.2024");
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Обновление не установлено: манифест обновления выпущен 10.03.2024, а "
+                                     "на сервере объявлено обновление от 15.03.2024:\r\n"
+                                     "C:\\ТОРВ AutoCAD Installer\\update-manifest.txt"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+  EXPECT_FALSE(Exists("cmdupdate.cmd"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(UpdateCheckTest, SignedFileServedUnderAnotherNameIsRefused) {
+  WriteConfig("14.03.2024");
+  testing::PublishRelease("2024-03-15", kRelease);
+  PublishStatus("15.03.2024");
+  // The archive's address serves the library, signed as it is.
+  const auto site = Servers().nginx.Root() / "ftp" / "autocad";
+  std::filesystem::copy_file(site / "7z" / "7z.dll", site / "TORV_AE_install.7z",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(site / "7z" / "7z.dll.sig", site / "TORV_AE_install.7z.sig",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Обновление не установлено: файл не совпадает с манифестом "
+                                     "обновления:\r\nC:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(UpdateCheckTest, KeySettingReplacesTheShippedKey) {
   testing::TempFolder keys;
   testing::RunCommand({TORV_SOURCE_DIR "/tools/sign-update.sh", "keygen",
