@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +25,9 @@ struct UpdateServices {
   platform::SignatureVerifier& verifier;
   // The installer's folder, ending with a backslash.
   std::string executableDirectory;
+  // The maker's public key built into the program (ReleasePublicKey()); empty
+  // in a build without one.
+  std::string releaseKeyPem = {};
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -47,15 +49,14 @@ struct UpdateCheckResult {
 inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
 
 // The update check of every start. Fetches data\status_up.ini (within
-// kStatusDownloadLimit); shows the
-// stored local_date through 'setEdit3' (only when config.ini held one) or
-// stores the default "09.09.1999"; reads both dates; and when the published
-// date is later, fetches the archive and the two 7-Zip files with their
-// signatures, and only when all three verify writes and starts the update
-// scripts, stores today as local_date and asks for the end. Every failure
-// shows its message and lets the startup go on, a date that reads neither in
-// the user's format nor as dd.MM.yyyy included. Throws PlatformError when
-// config.ini cannot be written.
+// kStatusDownloadLimit); shows the stored local_date through 'setEdit3'
+// (only when config.ini held one) or stores the default "09.09.1999"; reads
+// both dates; and when the published date is later, fetches the release,
+// checks it against its signed manifest (FetchRelease), and only then writes
+// and starts the update scripts, stores today as local_date and asks for the
+// end. Every failure shows its message and lets the startup go on, a date
+// that reads neither in the user's format nor as dd.MM.yyyy included. Throws
+// PlatformError when config.ini cannot be written.
 UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateState& state,
                                  const std::function<void(const std::string&)>& setEdit3);
 

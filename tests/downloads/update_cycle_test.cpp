@@ -55,7 +55,6 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
   fixtures::Workstation workstation;
   workstation.InstallProductData();
   workstation.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
-  workstation.WriteFile(kInstaller + "data\\update-key.pem"s, testing::ReadHostFile(testing::kTestPublicKey));
   workstation.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\n[Download]\r\nServer=" +
                              Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
   workstation.WriteFile(kInstaller + "data\\menu.txt"s, "old menu");
@@ -67,10 +66,10 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
   testing::RunShell("cd " + testing::ShellQuoted(release.Path().string()) +
                     " && 7zz a -bso0 -bsp0 ../release.7z TORV_AutoCAD_Installer.exe data");
   testing::PublishStatus("15.03.2024");
-  testing::PublishSigned("/ftp/autocad/TORV_AE_install.7z",
-                         testing::ReadHostFile(release.Path().parent_path() / "release.7z"));
-  testing::PublishSigned("/ftp/autocad/7z/7zG.exe", fixtures::kSevenZipWrapper);
-  testing::PublishSigned("/ftp/autocad/7z/7z.dll", "7-Zip's library");
+  testing::PublishRelease("2024-03-15", {{"TORV_AE_install.7z",
+                                          testing::ReadHostFile(release.Path().parent_path() / "release.7z")},
+                                         {"7z/7zG.exe", fixtures::kSevenZipWrapper},
+                                         {"7z/7z.dll", "7-Zip's library"}});
   fs::remove(release.Path().parent_path() / "release.7z");
 
   auto machine = platform::posix::CreateSimulatedServices(workstation.Simulation());
@@ -86,7 +85,7 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
 
   const auto result =
       RunUpdateCheck({*services.files, *services.shell, *services.clock, *services.locale, user, *network,
-                      *verifier, kInstaller},
+                      *verifier, kInstaller, testing::ReadHostFile(testing::kTestPublicKey)},
                      {localDate, remoteDate, settingsIni, download}, [](const std::string&) {});
 
   ASSERT_TRUE(result.terminateRequested);

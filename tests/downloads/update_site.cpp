@@ -10,7 +10,7 @@ void PublishRelease(const std::string& isoDate, const std::vector<ReleaseFile>& 
   std::vector<std::string> command = {TORV_SOURCE_DIR "/tools/sign-update.sh", "manifest", privateKey,
                                       isoDate, folder};
   for (const auto& file : files) {
-    PublishSigned("/ftp/autocad/" + file.name, file.bytes, privateKey);
+    Servers().Publish("/ftp/autocad/" + file.name, file.bytes);
     command.push_back(file.name);
   }
   RunCommand(command);
