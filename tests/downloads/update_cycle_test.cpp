@@ -110,5 +110,68 @@ TEST(UpdateCycle, ScriptsReplaceTheRunningInstallerAndStartTheNewOne) {
             std::string::npos);
 }
 
+// A machine whose installer starts as the program would: each Start is the
+// update check of one start of the installer.
+class UpdateCycleTest : public ::testing::Test {
+ protected:
+  UpdateCycleTest() {
+    workstation_.InstallProductData();
+    workstation_.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
+    workstation_.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\n[Download]\r\nServer=" +
+                                Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
+  }
+  UpdateCheckResult Start() {
+    auto settingsIni = std::make_unique<settings::IniFile>(*services_.files, kInstaller + "config.ini"s);
+    platform::Date localDate, remoteDate;
+    return RunUpdateCheck(services(), {localDate, remoteDate, settingsIni, download_},
+                          [](const std::string&) {});
+  }
+  UpdateServices services() {
+    return {*services_.files,
+            *services_.shell,
+            *services_.clock,
+            *services_.locale,
+            user_,
+            *network_,
+            *verifier_,
+            kInstaller,
+            testing::ReadHostFile(testing::kTestPublicKey)};
+  }
+  std::string Read(const std::string& name) { return workstation_.ReadFile(kInstaller + name); }
+  bool Exists(const std::string& name) { return workstation_.Exists(kInstaller + name); }
+  // Waits for the scripts to start the installer, which writes its name
+  // into "started.txt".
+  bool Restarted(const std::string& name) {
+    return Eventually([&] { return Exists("started.txt") && Read("started.txt") == name; },
+                      std::chrono::seconds(20));
+  }
+
+  fixtures::Workstation workstation_;
+  std::unique_ptr<platform::SystemServices> machine_ =
+      platform::posix::CreateSimulatedServices(workstation_.Simulation());
+  platform::Services services_ = machine_->Bind();
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  fixtures::ScriptedUser user_;
+  DownloadState download_;
+};
+
+TEST_F(UpdateCycleTest, SevenZipFailureLeavesTheOldProgramRunnable) {
+  const std::string oldInstaller = "#!/bin/sh\nprintf old > started.txt\n";
+  workstation_.WriteFile(kInstaller + "TORV_AutoCAD_Installer.exe"s, oldInstaller);
+  testing::PublishStatus("15.03.2024");
+  // 7-Zip that stops with a fatal error, as on a full disk.
+  testing::PublishRelease("2024-03-15", {{"TORV_AE_install.7z", "archive"},
+                                         {"7z/7zG.exe", "#!/bin/sh\nexit 2\n"},
+                                         {"7z/7z.dll", "7-Zip's library"}});
+
+  ASSERT_TRUE(Start().terminateRequested);
+
+  ASSERT_TRUE(Restarted("old"));
+  EXPECT_EQ(Read("TORV_AutoCAD_Installer.exe"), oldInstaller);
+  EXPECT_EQ(Read("TORV_AE_install.7z"), "archive");
+  EXPECT_TRUE(user_.messages.empty());
+}
+
 }  // namespace
 }  // namespace torv::downloads
