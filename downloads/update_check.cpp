@@ -5,12 +5,13 @@
 
 #include "downloads/http_download.h"
 #include "downloads/server_address.h"
+#include "downloads/update_attempts.h"
 #include "downloads/update_date.h"
+#include "downloads/update_files.h"
 #include "downloads/update_release.h"
 #include "downloads/update_scripts.h"
 #include "platform/errors.h"
 #include "platform/windows_path.h"
-#include "settings/date_text.h"
 #include "settings/installer_settings.h"
 
 namespace torv::downloads {
@@ -19,6 +20,9 @@ namespace {
 constexpr char kStatusFile[] = "data\\status_up.ini";
 constexpr char kDefaultLocalDate[] = "09.09.1999";
 constexpr char kLead[] = "Обновление не установлено: ";
+// Starts of one date_global's update before the check gives up on it: the
+// first, and one more after a failure.
+constexpr int kUpdateTries = 2;
 
 // A setting's file: relative paths are below the executable's folder.
 std::string SettingPath(const std::string& setting, const std::string& executableDirectory) {
@@ -65,6 +69,14 @@ std::optional<std::vector<std::string>> TrustedKeys(const UpdateServices& servic
 bool StartUpdate(const UpdateServices& services, const UpdateState& state, const DownloadContext& download,
                  const settings::InstallerSettings& installer, const std::string& dateGlobal) {
   const std::string& folder = services.executableDirectory;
+  settings::IniFile& config = *state.SettingsIni;
+  if (UpdateAttempts(config, dateGlobal) >= kUpdateTries) {
+    const std::string archive = folder + update_files::kArchive;
+    services.dialogs.Error(std::string(kLead) + "обновление от " + dateGlobal +
+                           " не удалось установить за две попытки, программа работает в прежней версии." +
+                           (services.files.FileExists(archive) ? "\r\nАрхив обновления: " + archive : ""));
+    return false;
+  }
   const auto keys = TrustedKeys(services, installer);
   if (!keys) return false;
   services.files.CreateDirectories(folder + "7z");
@@ -73,13 +85,15 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
     services.dialogs.Error(*failure);
     return false;
   }
+  // What an earlier try unpacked must not be moved into place with this one.
+  if (services.files.DirectoryExists(folder + update_files::kStaging))
+    services.files.RemoveTree(folder + update_files::kStaging);
   services.files.WriteFileAtomic(folder + "cmdrun.cmd", CmdRunScript());
   // Written and run in the executable's folder, where its relative names
   // point, whatever the current directory.
   services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
+  RecordUpdateAttempt(config, dateGlobal);
   services.shell.Open(folder + "cmdupdate.cmd", "", folder);
-  state.SettingsIni->Write("Update", "local_date",
-                           settings::FormatDateText(services.locale, services.clock.Today()));
   return true;
 }
 

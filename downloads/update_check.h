@@ -53,11 +53,23 @@ inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
 // (only when config.ini held one) or stores the default "09.09.1999"; reads
 // both dates; and when the published date is later, fetches the release,
 // checks it against its signed manifest (FetchRelease), and only then writes
-// and starts the update scripts, stores today as local_date and asks for the
-// end. Every failure shows its message and lets the startup go on, a date
-// that reads neither in the user's format nor as dd.MM.yyyy included. Throws
+// and starts the update scripts and asks for the end. An update started
+// twice for the same date_global without being installed is not started a
+// third time: the check says so and the start goes on. local_date is written
+// by the start after the update (FinishUpdate), once the update is in place.
+// Every failure shows its message and lets the startup go on, a date that
+// reads neither in the user's format nor as dd.MM.yyyy included. Throws
 // PlatformError when config.ini cannot be written.
 UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateState& state,
                                  const std::function<void(const std::string&)>& setEdit3);
+
+// What a start does before its update check, after an update script ran:
+// deletes the old executable and the staging folder it left; after an
+// installed update stores the manifest's date as local_date in 'config' (in
+// the user's short date format); after a script that gave up waiting for the
+// old program says so and deletes the archive and the script. Errors it
+// meets are shown, and the start goes on. Throws PlatformError when
+// config.ini cannot be written.
+void FinishUpdate(const UpdateServices& services, settings::IniFile& config);
 
 }  // namespace torv::downloads

@@ -44,32 +44,31 @@ struct AmericanLocale : platform::Locale {
   std::string DecimalSeparator() const override { return "."; }
 };
 
+const std::string kMoveAndWait =
+    "xcopy update.new .\\ /e /y /q\r\n"
+    "if not errorlevel 1 goto installed\r\n";
 const std::string kUpdateScript =
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 1 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 2 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 4 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 8 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 16 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 32 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if exist TORV_AutoCAD_Installer.exe exit\r\n"
-    ":unpack\r\n"
     "cd 7z\\\r\n"
-    "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\ -y\r\n"
+    "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\update.new\\ -y\r\n"
+    "if errorlevel 1 goto failed\r\n"
     "cd ..\\\r\n"
+    "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe.old\r\n"
+    "ren TORV_AutoCAD_Installer.exe TORV_AutoCAD_Installer.exe.old\r\n" +
+    kMoveAndWait + "timeout /t 1 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 2 /nobreak >nul\r\n" +
+    kMoveAndWait + "timeout /t 4 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 8 /nobreak >nul\r\n" +
+    kMoveAndWait + "timeout /t 16 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 32 /nobreak >nul\r\n" +
+    kMoveAndWait +
+    "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe\r\n"
+    "ren TORV_AutoCAD_Installer.exe.old TORV_AutoCAD_Installer.exe\r\n"
+    "ren update-manifest.txt update-timeout.txt\r\n"
+    "exit\r\n"
+    ":failed\r\n"
+    "cd ..\\\r\n"
+    "start cmdrun.cmd\r\n"
+    "exit\r\n"
+    ":installed\r\n"
     "del TORV_AE_install.7z\r\n"
+    "ren update-manifest.txt update-installed.txt\r\n"
     "start cmdrun.cmd\r\n"
     "exit\r\n";
 
@@ -191,7 +190,34 @@ TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
   EXPECT_EQ(shell_.calls[0].parameters, "");
   EXPECT_EQ(shell_.calls[0].directory, kInstaller);
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "config.ini"s);
-  EXPECT_NE(Read("config.ini").find("local_date=" + testing::TodayText() + "\r\n"), std::string::npos);
+  // local_date waits for the update to be in place; the start is counted.
+  EXPECT_NE(Read("config.ini")
+                .find("[Update]\r\nlocal_date=14.03.2024\r\nattempted_date=15.03.2024\r\nattempts=1\r\n"),
+            std::string::npos)
+      << Read("config.ini");
+}
+
+TEST_F(UpdateCheckTest, UpdateStartedTwiceForTheSameDateIsNotStartedAgain) {
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+
+  // Once more after one failed start; a later date starts afresh.
+  for (const std::string attempts :
+       {"attempted_date=15.03.2024\r\nattempts=1\r\n", "attempted_date=14.03.2024\r\nattempts=2\r\n"}) {
+    WriteConfig("14.03.2024", attempts);
+    EXPECT_TRUE(Run().terminateRequested);
+  }
+
+  shell_.calls.clear();
+  workstation_.WriteFile(kInstaller + "TORV_AE_install.7z"s, "kept by the script");
+  WriteConfig("14.03.2024", "attempted_date=15.03.2024\r\nattempts=2\r\n");
+  EXPECT_FALSE(Run().terminateRequested);
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Обновление не установлено: обновление от 15.03.2024 не удалось установить за две "
+                         "попытки, программа работает в прежней версии.\r\n"
+                         "Архив обновления: C:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_EQ(Read("TORV_AE_install.7z"), "kept by the script");
 }
 
 TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
@@ -306,7 +332,7 @@ TEST_F(UpdateCheckTest, TamperedReleaseStartsNothingAndChangesNothing) {
 
     EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
     EXPECT_TRUE(shell_.calls.empty());
-    EXPECT_NE(Read("config.ini").find("local_date=14.03.2024\r\n"), std::string::npos);
+    EXPECT_EQ(Read("config.ini").find("attempts="), std::string::npos);
     EXPECT_EQ(Read("7z\\7zG.exe"), "old 7zG.exe");
     EXPECT_EQ(Read("7z\\7z.dll"), "old 7z.dll");
     EXPECT_FALSE(Exists("TORV_AE_install.7z"));
