@@ -1,5 +1,6 @@
 #include "downloads/http_download.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "downloads/head_length.h"
@@ -15,15 +16,39 @@ constexpr std::size_t kWriteBuffer = 1 << 20;
 constexpr int kPartialContent = 206;
 constexpr int kOk = 200;
 constexpr int kRangeNotSatisfiable = 416;
+constexpr int kFirstErrorStatus = 400;
 
-platform::HttpSettings PieceSettings(const DownloadContext& context) {
+using Clock = std::chrono::steady_clock;
+
+// When a download must have ended; none without a total limit.
+std::optional<Clock::time_point> Deadline(const DownloadContext& context) {
+  if (context.totalLimit.count() <= 0) return std::nullopt;
+  return Clock::now() + context.totalLimit;
+}
+
+// What is left of the total limit, at least 1 ms (zero would mean no limit);
+// nullopt when the deadline has passed.
+std::optional<std::chrono::milliseconds> Remaining(const std::optional<Clock::time_point>& deadline) {
+  if (!deadline) return std::chrono::milliseconds(0);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+  if (left.count() <= 0) return std::nullopt;
+  return left;
+}
+
+platform::HttpSettings PieceSettings(const DownloadContext& context, std::chrono::milliseconds totalTimeout) {
   platform::HttpSettings settings;
   settings.userAgent = kUserAgent;
   settings.keepAlive = true;
   settings.connectTimeout = context.timeout;
   settings.idleTimeout = context.timeout;
+  settings.totalTimeout = totalTimeout;
   settings.extraCaPem = context.extraCaPem;
   return settings;
+}
+
+std::int32_t PiecesFor(std::int64_t expectedSize) {
+  return static_cast<std::int32_t>(
+      std::max<std::int64_t>(1, (expectedSize + kDownloadPieceSize - 1) / kDownloadPieceSize));
 }
 
 bool BodyCounts(std::int32_t piece, int status) {
@@ -33,13 +58,9 @@ bool BodyCounts(std::int32_t piece, int status) {
 }  // namespace
 
 std::int32_t GetLength(const DownloadContext& context, const std::string& url) {
-  // The client's defaults, but bounded as a whole: a silent server must not
-  // hold up the start.
-  platform::HttpSettings settings;
-  settings.connectTimeout = context.timeout;
-  settings.idleTimeout = context.timeout;
-  settings.totalTimeout = context.timeout;
-  settings.extraCaPem = context.extraCaPem;
+  // Bounded as a whole: a silent server must not hold up the start.
+  platform::HttpSettings settings = PieceSettings(context, context.timeout);
+  if (context.totalLimit.count() > 0) settings.totalTimeout = std::min(context.timeout, context.totalLimit);
   std::vector<std::string> head;
   platform::HttpReceivers receivers;
   receivers.headLine = [&head](std::string_view line) {
@@ -49,20 +70,24 @@ std::int32_t GetLength(const DownloadContext& context, const std::string& url) {
   };
   const auto outcome = context.network.NewHttpClient(settings)->Send(
       {platform::HttpRequest::Method::Head, url, {}}, receivers);
-  if (!outcome.completed) return -1;
+  if (!outcome.completed || outcome.status >= kFirstErrorStatus) return -1;
   return LengthFromHead(head);
 }
 
 void getfile(DownloadState& state, const DownloadContext& context, const std::string& url,
-             const std::string& fileName) {
+             const std::string& fileName, std::optional<std::int64_t> expectedSize) {
+  const auto deadline = Deadline(context);
   try {
     state.HttpReportedLength = GetLength(context, url);
     state.HttpReceivedBytes = 0;
     state.DownloadFile =
         std::make_unique<OutputFile>(context.files, context.executableDirectory + fileName, kWriteBuffer);
-    const std::int32_t pieces = PieceCount(state.HttpReportedLength);
+    const std::int32_t pieces =
+        expectedSize ? PiecesFor(*expectedSize) : PieceCount(state.HttpReportedLength);
     for (std::int32_t piece = 0; piece < pieces; ++piece) {
-      state.HttpClient = context.network.NewHttpClient(PieceSettings(context));
+      const auto remaining = Remaining(deadline);
+      if (!remaining) break;
+      state.HttpClient = context.network.NewHttpClient(PieceSettings(context, *remaining));
       platform::HttpReceivers receivers;
       receivers.body = [&state, piece](int status, std::string_view bytes) {
         if (BodyCounts(piece, status)) state.DownloadFile->Append(bytes);

@@ -5,12 +5,13 @@
 
 #include "downloads/http_download.h"
 #include "downloads/server_address.h"
-#include "downloads/signed_download.h"
+#include "downloads/update_attempts.h"
 #include "downloads/update_date.h"
+#include "downloads/update_files.h"
+#include "downloads/update_release.h"
 #include "downloads/update_scripts.h"
 #include "platform/errors.h"
 #include "platform/windows_path.h"
-#include "settings/date_text.h"
 #include "settings/installer_settings.h"
 
 namespace torv::downloads {
@@ -18,8 +19,10 @@ namespace {
 
 constexpr char kStatusFile[] = "data\\status_up.ini";
 constexpr char kDefaultLocalDate[] = "09.09.1999";
-// The maker's key as shipped in the runtime "data" folder.
-constexpr char kDefaultPublicKey[] = "data\\update-key.pem";
+constexpr char kLead[] = "Обновление не установлено: ";
+// Starts of one date_global's update before the check gives up on it: the
+// first, and one more after a failure.
+constexpr int kUpdateTries = 2;
 
 // A setting's file: relative paths are below the executable's folder.
 std::string SettingPath(const std::string& setting, const std::string& executableDirectory) {
@@ -36,30 +39,61 @@ std::optional<platform::Date> StoredDate(const UpdateServices& services, const s
   return std::nullopt;
 }
 
-// Fetches, checks and puts in place the update's three files; false after
-// telling the user why nothing changed.
-bool FetchUpdate(const UpdateServices& services, const UpdateState& state, const DownloadContext& download,
-                 const settings::InstallerSettings& installer) {
-  const std::string keyPath =
-      SettingPath(installer.publicKey.empty() ? std::string(kDefaultPublicKey) : installer.publicKey,
-                  services.executableDirectory);
-  std::string publicKey;
-  try {
-    publicKey = services.files.ReadFile(keyPath);
-  } catch (const platform::PlatformError& error) {
-    services.dialogs.Error(std::string("Обновление не установлено: нет ключа проверки обновлений:\r\n") +
-                           error.what());
+// The keys a manifest may be signed with: the one built in and the one
+// config.ini names. nullopt after telling the user when there is none or the
+// named one cannot be read.
+std::optional<std::vector<std::string>> TrustedKeys(const UpdateServices& services,
+                                                    const settings::InstallerSettings& installer) {
+  std::vector<std::string> keys;
+  if (!services.releaseKeyPem.empty()) keys.push_back(services.releaseKeyPem);
+  if (!installer.publicKey.empty()) {
+    try {
+      keys.push_back(services.files.ReadFile(SettingPath(installer.publicKey, services.executableDirectory)));
+    } catch (const platform::PlatformError& error) {
+      services.dialogs.Error(std::string(kLead) + "не удалось прочитать ключ проверки обновлений:\r\n" +
+                             error.what());
+      return std::nullopt;
+    }
+  }
+  if (keys.empty()) {
+    services.dialogs.Error(std::string(kLead) +
+                           "программа собрана без ключа проверки обновлений, и в config.ini не указан файл "
+                           "ключа ([Update] PublicKey).");
+    return std::nullopt;
+  }
+  return keys;
+}
+
+// Fetches and checks the release, writes the scripts and starts them; false
+// after telling the user why no update started.
+bool StartUpdate(const UpdateServices& services, const UpdateState& state, const DownloadContext& download,
+                 const settings::InstallerSettings& installer, const std::string& dateGlobal) {
+  const std::string& folder = services.executableDirectory;
+  settings::IniFile& config = *state.SettingsIni;
+  if (UpdateAttempts(config, dateGlobal) >= kUpdateTries) {
+    const std::string archive = folder + update_files::kArchive;
+    services.dialogs.Error(std::string(kLead) + "обновление от " + dateGlobal +
+                           " не удалось установить за две попытки, программа работает в прежней версии." +
+                           (services.files.FileExists(archive) ? "\r\nАрхив обновления: " + archive : ""));
     return false;
   }
-  const std::vector<SignedFile> files = {
-      {"TORV_AE_install.7z", ServerUrl(installer.server, "/ftp/autocad/TORV_AE_install.7z")},
-      {"7z/7zG.exe", ServerUrl(installer.server, "/ftp/autocad/7z/7zG.exe")},
-      {"7z/7z.dll", ServerUrl(installer.server, "/ftp/autocad/7z/7z.dll")},
-  };
-  if (auto failure = FetchSignedFiles(state.download, download, services.verifier, publicKey, files)) {
+  const auto keys = TrustedKeys(services, installer);
+  if (!keys) return false;
+  services.files.CreateDirectories(folder + "7z");
+  const ReleaseCheck check{services.verifier, services.locale, *keys, state.RemoteUpdateDate, dateGlobal};
+  if (auto failure = FetchRelease(state.download, download, installer.server, check)) {
     services.dialogs.Error(*failure);
     return false;
   }
+  // What an earlier try unpacked must not be moved into place with this one.
+  if (services.files.DirectoryExists(folder + update_files::kStaging))
+    services.files.RemoveTree(folder + update_files::kStaging);
+  services.files.WriteFileAtomic(folder + "cmdrun.cmd", CmdRunScript());
+  // Written and run in the executable's folder, where its relative names
+  // point, whatever the current directory.
+  services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
+  RecordUpdateAttempt(config, dateGlobal);
+  services.shell.Open(folder + "cmdupdate.cmd", "", folder);
   return true;
 }
 
@@ -76,7 +110,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   } catch (const platform::PlatformError& error) {
     services.dialogs.Error(std::string(" Ошибка скачивания файла: ") + error.what());
   }
-  getfile(state.download, download, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"), kStatusFile);
+  DownloadContext statusDownload = download;
+  statusDownload.totalLimit = kStatusDownloadLimit;
+  getfile(state.download, statusDownload, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"),
+          kStatusFile);
 
   const std::string storedLocalDate = state.SettingsIni->Read("Update", "local_date");
   if (!storedLocalDate.empty()) setEdit3("Дата обновления: " + storedLocalDate);
@@ -100,16 +137,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   if (!(state.LocalUpdateDate < state.RemoteUpdateDate)) return {};
 
   state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + "config.ini");
-  services.files.CreateDirectories(folder + "7z");
-  if (!FetchUpdate(services, state, download, installer)) return {};
-  services.files.WriteFileAtomic(folder + "cmdrun.cmd", CmdRunScript());
-  // Written and run in the executable's folder, where its relative names
-  // point, whatever the current directory.
-  services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
-  services.shell.Open(folder + "cmdupdate.cmd", "", folder);
-  state.SettingsIni->Write("Update", "local_date",
-                           settings::FormatDateText(services.locale, services.clock.Today()));
-  return {true};
+  return {StartUpdate(services, state, download, installer, globalDate)};
 }
 
 }  // namespace torv::downloads

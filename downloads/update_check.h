@@ -25,6 +25,9 @@ struct UpdateServices {
   platform::SignatureVerifier& verifier;
   // The installer's folder, ending with a backslash.
   std::string executableDirectory;
+  // The maker's public key built into the program (ReleasePublicKey()); empty
+  // in a build without one.
+  std::string releaseKeyPem = {};
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -41,16 +44,32 @@ struct UpdateCheckResult {
   bool terminateRequested = false;
 };
 
-// The update check of every start. Fetches data\status_up.ini; shows the
-// stored local_date through 'setEdit3' (only when config.ini held one) or
-// stores the default "09.09.1999"; reads both dates; and when the published
-// date is later, fetches the archive and the two 7-Zip files with their
-// signatures, and only when all three verify writes and starts the update
-// scripts, stores today as local_date and asks for the end. Every failure
-// shows its message and lets the startup go on, a date that reads neither in
-// the user's format nor as dd.MM.yyyy included. Throws PlatformError when
-// config.ini cannot be written.
+// Longest time the status file's download may take, HEAD and pieces
+// together, so that a server that trickles bytes cannot hold up the start.
+inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
+
+// The update check of every start. Fetches data\status_up.ini (within
+// kStatusDownloadLimit); shows the stored local_date through 'setEdit3'
+// (only when config.ini held one) or stores the default "09.09.1999"; reads
+// both dates; and when the published date is later, fetches the release,
+// checks it against its signed manifest (FetchRelease), and only then writes
+// and starts the update scripts and asks for the end. An update started
+// twice for the same date_global without being installed is not started a
+// third time: the check says so and the start goes on. local_date is written
+// by the start after the update (FinishUpdate), once the update is in place.
+// Every failure shows its message and lets the startup go on, a date that
+// reads neither in the user's format nor as dd.MM.yyyy included. Throws
+// PlatformError when config.ini cannot be written.
 UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateState& state,
                                  const std::function<void(const std::string&)>& setEdit3);
+
+// What a start does before its update check, after an update script ran:
+// deletes the old executable and the staging folder it left; after an
+// installed update stores the manifest's date as local_date in 'config' (in
+// the user's short date format); after a script that gave up waiting for the
+// old program says so and deletes the archive and the script. Errors it
+// meets are shown, and the start goes on. Throws PlatformError when
+// config.ini cannot be written.
+void FinishUpdate(const UpdateServices& services, settings::IniFile& config);
 
 }  // namespace torv::downloads

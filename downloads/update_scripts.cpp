@@ -1,14 +1,25 @@
 #include "downloads/update_scripts.h"
 
 #include <initializer_list>
+#include <string>
 
 namespace torv::downloads {
 namespace {
 
-std::string Lines(std::initializer_list<const char*> lines) {
+std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
-  for (const char* line : lines) text.append(line).append("\r\n");
+  for (const auto& line : lines) text.append(line).append("\r\n");
   return text;
+}
+
+// One try to move the unpacked files into place, and the wait after a
+// failed one.
+std::string MoveAndWait(int seconds) {
+  return Lines({
+      "xcopy update.new .\\ /e /y /q",
+      "if not errorlevel 1 goto installed",
+      "timeout /t " + std::to_string(seconds) + " /nobreak >nul",
+  });
 }
 
 }  // namespace
@@ -23,34 +34,32 @@ std::string CmdRunScript() {
 
 std::string CmdUpdateScript() {
   return Lines({
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 1 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 2 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 4 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 8 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 16 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if not exist TORV_AutoCAD_Installer.exe goto unpack",
-      "timeout /t 32 /nobreak >nul",
-      "del TORV_AutoCAD_Installer.exe",
-      "if exist TORV_AutoCAD_Installer.exe exit",
-      ":unpack",
-      "cd 7z\\",
-      "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\ -y",
-      "cd ..\\",
-      "del TORV_AE_install.7z",
-      "start cmdrun.cmd",
-      "exit",
-  });
+             "cd 7z\\",
+             "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\update.new\\ -y",
+             "if errorlevel 1 goto failed",
+             "cd ..\\",
+             "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe.old",
+             "ren TORV_AutoCAD_Installer.exe TORV_AutoCAD_Installer.exe.old",
+         }) +
+         MoveAndWait(1) + MoveAndWait(2) + MoveAndWait(4) + MoveAndWait(8) + MoveAndWait(16) +
+         MoveAndWait(32) +
+         Lines({
+             "xcopy update.new .\\ /e /y /q",
+             "if not errorlevel 1 goto installed",
+             "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe",
+             "ren TORV_AutoCAD_Installer.exe.old TORV_AutoCAD_Installer.exe",
+             "ren update-manifest.txt update-timeout.txt",
+             "exit",
+             ":failed",
+             "cd ..\\",
+             "start cmdrun.cmd",
+             "exit",
+             ":installed",
+             "del TORV_AE_install.7z",
+             "ren update-manifest.txt update-installed.txt",
+             "start cmdrun.cmd",
+             "exit",
+         });
 }
 
 }  // namespace torv::downloads

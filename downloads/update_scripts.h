@@ -6,14 +6,19 @@ namespace torv::downloads {
 
 // The bytes of the two update scripts (ASCII, CR LF after every line).
 
-// Deletes "cmdupdate.cmd" and starts the new installer.
+// Deletes "cmdupdate.cmd" and starts the installer.
 std::string CmdRunScript();
 
-// Waits until the old executable can be deleted (the installer is still
-// ending when the script starts): up to seven tries over about a minute, as
-// cmd has no counter without "set /a". If it never goes, the script leaves
-// the installation as it is. Then it unpacks the archive over the
-// installation folder, deletes the archive and starts "cmdrun.cmd".
+// Installs the update so that a failure leaves the old program runnable:
+// unpacks the archive into the staging folder "update.new" and checks
+// 7-Zip's exit code; after a failure it keeps the archive and starts the old
+// program again. Otherwise it renames the old executable to ".old" and moves
+// the unpacked files into place; while a file is still held (the old
+// installer is still ending) it waits 1, 2, 4, 8, 16 and 32 seconds between
+// tries. When they all fail, it puts the old executable back, keeps the
+// archive, and marks the manifest "update-timeout.txt" for the next start.
+// After the move it deletes the archive, marks the manifest
+// "update-installed.txt" and starts the new program.
 std::string CmdUpdateScript();
 
 }  // namespace torv::downloads

@@ -6,7 +6,7 @@ set -euo pipefail
 
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$(realpath -m "${1:-$source_dir/build/mingw}")"
-tests=(torv_windows_face_test torv_windows_sequences_test torv_windows_odbc_test)
+tests=(torv_windows_face_test torv_windows_sequences_test torv_windows_odbc_test torv_windows_update_test)
 
 for tool in wine wineboot wineserver x86_64-w64-mingw32-g++-posix; do
   command -v "$tool" >/dev/null || { echo "wine-tests: $tool is missing (scripts/setup.sh installs it)"; exit 1; }

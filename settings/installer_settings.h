@@ -17,8 +17,8 @@ inline constexpr char kDefaultServer[] = "torv-autocad.ru";
 inline constexpr char kCaBundleKey[] = "CaBundle";
 
 inline constexpr char kUpdateSection[] = "Update";
-// File of the public key that signs the updates; empty: the key shipped as
-// "data\update-key.pem".
+// File of an additional public key trusted to sign update manifests, besides
+// the one built into the program; empty: none.
 inline constexpr char kPublicKeyKey[] = "PublicKey";
 
 inline constexpr char kDatabaseSection[] = "Database";

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -155,6 +156,10 @@ bool CmdInterpreter::RunInternal(std::string_view name, std::string_view rest) {
     // chcp only tells how the script is written; it is read as Windows-1251.
   } else if (name == "del" || name == "erase") {
     Delete(arguments);
+  } else if (name == "ren" || name == "rename") {
+    Rename(arguments);
+  } else if (name == "xcopy") {
+    Xcopy(arguments);
   } else if (name == "start") {
     Start(arguments);
   } else if (name == "exit") {
@@ -289,6 +294,90 @@ void CmdInterpreter::DeleteMatching(const std::string& path, bool force, bool re
   }
 }
 
+void CmdInterpreter::Rename(std::string_view arguments) {
+  const auto words = cmd_text::SplitCommandLine(arguments);
+  // The new name is a name only, in the file's own folder.
+  if (words.size() != 2 || words[1].find_first_of("\\/:") != std::string::npos ||
+      cmd_text::HasWildcard(words[0]) || cmd_text::HasWildcard(words[1])) {
+    Error("Ошибка в синтаксисе команды.");
+    exitCode_ = 1;
+    return;
+  }
+  const std::string from = Absolute(words[0]);
+  const std::string to = windows_path::Folder(from) + words[1];
+  const auto& drives = launcher_.Drives();
+  const auto nativeFrom = drives.ToNative(from);
+  const auto nativeTo = drives.ToNative(to);
+  std::error_code ec;
+  // Windows renames a running program's executable; only deleting it fails.
+  if (!nativeFrom || !nativeTo || !fs::exists(*nativeFrom, ec) || fs::exists(*nativeTo, ec) ||
+      ::rename(nativeFrom->c_str(), nativeTo->c_str()) != 0) {
+    Error("Повторяющееся имя файла или файл не найден.");
+    exitCode_ = 1;
+  }
+}
+
+void CmdInterpreter::Xcopy(std::string_view arguments) {
+  // xcopy's exit codes: 0 copied, 1 nothing to copy, 4 a file could not be
+  // written (locked, read-only, a disk that is full).
+  constexpr int kNothingFound = 1;
+  constexpr int kCopyFailed = 4;
+  std::vector<std::string> paths;
+  bool subfolders = false;
+  for (const auto& word : cmd_text::SplitCommandLine(arguments)) {
+    if (!word.starts_with("/")) {
+      paths.push_back(word);
+    } else {
+      // /y, /q, /i mean nothing here: we never ask and never list.
+      subfolders = subfolders || EqualsIgnoreCase(word, "/e") || EqualsIgnoreCase(word, "/s");
+    }
+  }
+  const auto& drives = launcher_.Drives();
+  const auto source = paths.empty() ? std::nullopt : drives.ToNative(Absolute(paths[0]));
+  const auto target = drives.ToNative(Absolute(paths.size() > 1 ? paths[1] : "."));
+  std::error_code ec;
+  if (paths.empty() || paths.size() > 2 || !source || !target || !fs::is_directory(*source, ec) ||
+      !fs::is_directory(*target, ec)) {
+    Error("Неверный путь - " + (paths.empty() ? std::string() : paths[0]));
+    exitCode_ = kCopyFailed;
+    return;
+  }
+  const std::set<FileId> running = RunningExecutables();
+  int copied = 0;
+  for (auto entry = fs::recursive_directory_iterator(*source, ec);
+       !ec && entry != fs::recursive_directory_iterator(); entry.increment(ec)) {
+    const fs::path to = *target / fs::relative(entry->path(), *source);
+    if (entry->is_directory()) {
+      std::error_code folderError;
+      if (subfolders) {
+        fs::create_directories(to, folderError);
+      } else {
+        entry.disable_recursion_pending();
+      }
+      continue;
+    }
+    struct stat info {};
+    const bool exists = ::lstat(to.c_str(), &info) == 0;
+    // Windows neither overwrites a read-only file nor a running program.
+    const int refusal = !exists                                               ? 0
+                        : (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES
+                        : running.contains(FileId{info.st_dev, info.st_ino})  ? ETXTBSY
+                                                                              : 0;
+    std::error_code copyError =
+        refusal == 0 ? std::error_code() : std::error_code(refusal, std::generic_category());
+    if (!copyError) fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing, copyError);
+    if (copyError) {
+      Error(drives.ToWindows(to) + "\n" + ErrorReason(copyError.value()) + ".");
+      exitCode_ = kCopyFailed;
+      return;
+    }
+    ++copied;
+  }
+  if (!redirection_.discardOutput)
+    Print(STDOUT_FILENO, "Скопировано файлов: " + std::to_string(copied) + ".\n");
+  exitCode_ = copied == 0 ? kNothingFound : 0;
+}
+
 void CmdInterpreter::Start(std::string_view arguments) {
   // A first word in quotes is the window title.
   if (arguments.starts_with("\"")) arguments = SplitFirstWord(arguments).rest;
@@ -337,6 +426,19 @@ void CmdInterpreter::If(std::string_view arguments) {
   if (EqualsIgnoreCase(word.word, "/i")) word = SplitFirstWord(word.rest);
   const bool negate = EqualsIgnoreCase(word.word, "not");
   if (negate) word = SplitFirstWord(word.rest);
+  if (EqualsIgnoreCase(word.word, "errorlevel")) {
+    // True when the last exit code is the number or more.
+    const auto number = SplitFirstWord(word.rest);
+    int level = 0;
+    const auto [end, error] =
+        std::from_chars(number.word.data(), number.word.data() + number.word.size(), level);
+    if (error != std::errc() || end != number.word.data() + number.word.size()) {
+      Error("Ошибка в синтаксисе команды.");
+      return;
+    }
+    if ((exitCode_ >= level) != negate) Dispatch(number.rest);
+    return;
+  }
   if (!EqualsIgnoreCase(word.word, "exist")) {
     Error("Эта форма команды if не поддерживается: if " + std::string(arguments));
     return;

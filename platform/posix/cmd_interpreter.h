@@ -9,10 +9,11 @@
 namespace torv::platform::posix {
 
 // Runs a cmd.exe script of the commands our product writes: chcp, cd, del,
-// start, exit, labels with goto and "if [not] exist", timeout and ping as
-// waits, echo, rem, and programs with their arguments, waited for. The
-// script is read as Windows-1251. A command it cannot run is reported on
-// stderr and the script goes on, as cmd does.
+// ren, xcopy, start, exit, labels with goto, "if [not] exist" and
+// "if [not] errorlevel", timeout and ping as waits, echo, rem, and programs
+// with their arguments, waited for. The script is read as Windows-1251. A
+// command it cannot run is reported on stderr and the script goes on, as cmd
+// does.
 class CmdInterpreter {
  public:
   // 'directory': the absolute Windows folder the script starts in.
@@ -35,6 +36,8 @@ class CmdInterpreter {
   void ChangeDirectory(std::string_view arguments);
   void Delete(std::string_view arguments);
   void DeleteMatching(const std::string& path, bool force, bool recurse);
+  void Rename(std::string_view arguments);
+  void Xcopy(std::string_view arguments);
   void Start(std::string_view arguments);
   void Goto(std::string_view label);
   void If(std::string_view arguments);
@@ -52,7 +55,7 @@ class CmdInterpreter {
   std::string allArguments_;            // %*
   std::size_t next_ = 0;
   bool stopped_ = false;
-  int exitCode_ = 0;
+  int exitCode_ = 0;         // ERRORLEVEL
   Redirection redirection_;  // of the line being run
 };
 

@@ -195,6 +195,24 @@ TEST_F(ScriptedServerTest, HeadWithoutLengthCountsAsUnknown) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(ScriptedServerTest, HeadCarriesTheUserAgentAndAnErrorStatusGivesNoLength) {
+  for (const std::string status : {"404 Not Found", "500 Internal Server Error"}) {
+    SCOPED_TRACE(status);
+    // An error page that tells its own length.
+    testing::ScriptedHttpsServer server(Servers().ca, [&status](const std::string&) {
+      return "HTTP/1.1 " + status + "\r\nContent-Length: 150\r\n\r\n";
+    });
+
+    EXPECT_EQ(GetLength(Context(), Url(server.Server(), "/f")), -1);
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("\r\nUser-Agent: Mozilla/5.0 (Windows; U; Windows NT 5.1; ru; "
+                                        "rv:1.9.2.4) Gecko/20100611 Firefox/3.6.4\r\n"),
+              std::string::npos)
+        << server.Requests()[0];
+  }
+}
+
 TEST_F(ScriptedServerTest, LengthBeyond32BitsEndsBeforeTheFileIsTouched) {
   testing::ScriptedHttpsServer server(Servers().ca, [](const std::string&) {
     return std::string("HTTP/1.1 200 OK\r\nContent-Length: 2147483648\r\n\r\n");

@@ -4,10 +4,13 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace torv::downloads::testing {
 namespace {
@@ -30,7 +33,11 @@ int Listen(int& port) {
 
 }  // namespace
 
-ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script) : script_(std::move(script)) {
+ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script,
+                                         std::chrono::milliseconds byteInterval)
+    : script_(std::move(script)), byteInterval_(byteInterval) {
+  // A client that gave up must not end the test process when a byte follows.
+  ::signal(SIGPIPE, SIG_IGN);
   const CertificateFiles certificate = ca.IssueServer("localhost");
   SSL_CTX* context = SSL_CTX_new(TLS_server_method());
   if (context == nullptr ||
@@ -58,37 +65,53 @@ std::vector<std::string> ScriptedHttpsServer::Requests() const {
 }
 
 void ScriptedHttpsServer::Serve(void* sslContext) {
-  auto* context = static_cast<SSL_CTX*>(sslContext);
   while (!stopping_) {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, 20) <= 0) continue;
     const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    SSL* ssl = SSL_new(context);
-    SSL_set_fd(ssl, connection);
-    if (SSL_accept(ssl) == 1) {
-      std::string head;
-      char buffer[4096];
-      while (head.find("\r\n\r\n") == std::string::npos) {
-        const int got = SSL_read(ssl, buffer, sizeof buffer);
-        if (got <= 0) break;
-        head.append(buffer, static_cast<std::size_t>(got));
-      }
-      {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(head);
-      }
-      const std::string answer = script_(head);
-      std::size_t sent = 0;
-      while (sent < answer.size()) {
-        const int wrote = SSL_write(ssl, answer.data() + sent, static_cast<int>(answer.size() - sent));
-        if (wrote <= 0) break;
-        sent += static_cast<std::size_t>(wrote);
-      }
-      SSL_shutdown(ssl);
+    // Each connection on its own thread: a trickled answer holds no other.
+    if (connection >= 0)
+      connections_.emplace_back([this, sslContext, connection] { Answer(sslContext, connection); });
+  }
+  for (auto& thread : connections_) thread.join();
+}
+
+void ScriptedHttpsServer::Answer(void* sslContext, int connection) {
+  SSL* ssl = SSL_new(static_cast<SSL_CTX*>(sslContext));
+  SSL_set_fd(ssl, connection);
+  if (SSL_accept(ssl) == 1) {
+    std::string head;
+    char buffer[4096];
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      const int got = SSL_read(ssl, buffer, sizeof buffer);
+      if (got <= 0) break;
+      head.append(buffer, static_cast<std::size_t>(got));
     }
-    SSL_free(ssl);
-    ::close(connection);
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(head);
+    }
+    Send(ssl, script_(head));
+    SSL_shutdown(ssl);
+  }
+  SSL_free(ssl);
+  ::close(connection);
+}
+
+void ScriptedHttpsServer::Send(void* sslConnection, const std::string& answer) const {
+  auto* ssl = static_cast<SSL*>(sslConnection);
+  const bool trickling = byteInterval_.count() > 0;
+  const std::size_t bodyStart = answer.find("\r\n\r\n");
+  std::size_t sent = 0;
+  while (sent < answer.size() && !stopping_) {
+    const bool inBody = bodyStart != std::string::npos && sent >= bodyStart + 4;
+    const std::size_t step = !trickling ? answer.size() - sent
+                             : inBody   ? 1
+                                        : std::min(bodyStart + 4, answer.size()) - sent;
+    const int wrote = SSL_write(ssl, answer.data() + sent, static_cast<int>(step));
+    if (wrote <= 0) return;
+    sent += static_cast<std::size_t>(wrote);
+    if (trickling && inBody) std::this_thread::sleep_for(byteInterval_);
   }
 }
 

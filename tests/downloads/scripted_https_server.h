@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,11 +14,14 @@ namespace torv::downloads::testing {
 
 // An HTTPS server on 127.0.0.1 that answers every request with the exact
 // bytes its script returns for the request's head, then closes the
-// connection. For heads that nginx would never send.
+// connection. For heads that nginx would never send. With 'byteInterval'
+// it sends the head at once and then the body one byte at a time, pausing
+// that long after each.
 class ScriptedHttpsServer {
  public:
   using Script = std::function<std::string(const std::string& requestHead)>;
-  ScriptedHttpsServer(const TestCa& ca, Script script);
+  ScriptedHttpsServer(const TestCa& ca, Script script,
+                      std::chrono::milliseconds byteInterval = std::chrono::milliseconds(0));
   ~ScriptedHttpsServer();
   ScriptedHttpsServer(const ScriptedHttpsServer&) = delete;
   ScriptedHttpsServer& operator=(const ScriptedHttpsServer&) = delete;
@@ -29,13 +33,18 @@ class ScriptedHttpsServer {
  private:
   void Serve(void* context);
 
+  void Answer(void* context, int connection);
+  void Send(void* ssl, const std::string& answer) const;
+
   Script script_;
+  std::chrono::milliseconds byteInterval_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::thread thread_;
+  std::vector<std::thread> connections_;  // joined when the server stops
 };
 
 // A server that accepts connections at the kernel and never says a word.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "downloads/manual_update.h"
 #include "platform/posix/simulation.h"
 #include "platform/short_date_picture.h"
+#include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -13,7 +17,6 @@ namespace torv::downloads {
 namespace {
 using namespace std::string_literals;
 using fixtures::Workstation;
-using testing::PublishSigned;
 using testing::PublishStatus;
 using testing::Servers;
 
@@ -41,34 +44,37 @@ struct AmericanLocale : platform::Locale {
   std::string DecimalSeparator() const override { return "."; }
 };
 
+const std::string kMoveAndWait =
+    "xcopy update.new .\\ /e /y /q\r\n"
+    "if not errorlevel 1 goto installed\r\n";
 const std::string kUpdateScript =
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 1 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 2 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 4 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 8 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 16 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if not exist TORV_AutoCAD_Installer.exe goto unpack\r\n"
-    "timeout /t 32 /nobreak >nul\r\n"
-    "del TORV_AutoCAD_Installer.exe\r\n"
-    "if exist TORV_AutoCAD_Installer.exe exit\r\n"
-    ":unpack\r\n"
     "cd 7z\\\r\n"
-    "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\ -y\r\n"
+    "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\update.new\\ -y\r\n"
+    "if errorlevel 1 goto failed\r\n"
     "cd ..\\\r\n"
+    "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe.old\r\n"
+    "ren TORV_AutoCAD_Installer.exe TORV_AutoCAD_Installer.exe.old\r\n" +
+    kMoveAndWait + "timeout /t 1 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 2 /nobreak >nul\r\n" +
+    kMoveAndWait + "timeout /t 4 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 8 /nobreak >nul\r\n" +
+    kMoveAndWait + "timeout /t 16 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 32 /nobreak >nul\r\n" +
+    kMoveAndWait +
+    "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe\r\n"
+    "ren TORV_AutoCAD_Installer.exe.old TORV_AutoCAD_Installer.exe\r\n"
+    "ren update-manifest.txt update-timeout.txt\r\n"
+    "exit\r\n"
+    ":failed\r\n"
+    "cd ..\\\r\n"
+    "start cmdrun.cmd\r\n"
+    "exit\r\n"
+    ":installed\r\n"
     "del TORV_AE_install.7z\r\n"
+    "ren update-manifest.txt update-installed.txt\r\n"
     "start cmdrun.cmd\r\n"
     "exit\r\n";
+
+// What a release holds when nobody tampered with it.
+const std::vector<testing::ReleaseFile> kRelease = {
+    {"TORV_AE_install.7z", "archive"}, {"7z/7zG.exe", "new 7zG.exe"}, {"7z/7z.dll", "new 7z.dll"}};
 
 class UpdateCheckTest : public ::testing::Test {
  protected:
@@ -83,16 +89,19 @@ class UpdateCheckTest : public ::testing::Test {
                                 (localDate.empty() ? "" : "local_date=" + localDate + "\r\n") + more +
                                 "[Download]\r\nServer=" + server + "\r\nCaBundle=test-ca.pem\r\n");
   }
-  void PublishUpdate() {
-    PublishSigned("/ftp/autocad/TORV_AE_install.7z", "archive");
-    PublishSigned("/ftp/autocad/7z/7zG.exe", "new 7zG.exe");
-    PublishSigned("/ftp/autocad/7z/7z.dll", "new 7z.dll");
-  }
+  // The release of 15.03.2024, signed with the tests' key.
+  void PublishUpdate() { testing::PublishRelease("2024-03-15", kRelease); }
   UpdateCheckResult Run(platform::Locale* locale = nullptr) {
     settingsIni_ = std::make_unique<settings::IniFile>(*services_.files, kInstaller + "config.ini"s);
-    const UpdateServices services{
-        *services_.files, shell_,     *services_.clock, locale ? *locale : *services_.locale, user_,
-        *network_,        *verifier_, kInstaller};
+    const UpdateServices services{*services_.files,
+                                  shell_,
+                                  *services_.clock,
+                                  locale ? *locale : *services_.locale,
+                                  user_,
+                                  *network_,
+                                  *verifier_,
+                                  kInstaller,
+                                  releaseKey_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -127,6 +136,8 @@ class UpdateCheckTest : public ::testing::Test {
   std::unique_ptr<settings::IniFile> settingsIni_;
   DownloadState download_;
   std::vector<std::string> edit3_;
+  // The key built into the program under test.
+  std::string releaseKey_ = testing::ReadHostFile(testing::kTestPublicKey);
 };
 
 TEST_F(UpdateCheckTest, EqualDatesShowTheDateAndRunNoUpdate) {
@@ -169,6 +180,9 @@ TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
   EXPECT_EQ(Read("7z\\7zG.exe"), "new 7zG.exe");
   EXPECT_EQ(Read("7z\\7z.dll"), "new 7z.dll");
   EXPECT_TRUE(Leftovers().empty());
+  // Kept for the script and the next start.
+  EXPECT_EQ(Read("update-manifest.txt"),
+            testing::ReadHostFile(Servers().nginx.Root() / "ftp" / "autocad" / "update-manifest.txt"));
   EXPECT_EQ(Read("cmdrun.cmd"), "del cmdupdate.cmd\r\nstart TORV_AutoCAD_Installer.exe\r\nexit\r\n");
   EXPECT_EQ(Read("cmdupdate.cmd"), kUpdateScript);
   ASSERT_EQ(shell_.calls.size(), 1u);
@@ -176,7 +190,34 @@ TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
   EXPECT_EQ(shell_.calls[0].parameters, "");
   EXPECT_EQ(shell_.calls[0].directory, kInstaller);
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "config.ini"s);
-  EXPECT_NE(Read("config.ini").find("local_date=" + testing::TodayText() + "\r\n"), std::string::npos);
+  // local_date waits for the update to be in place; the start is counted.
+  EXPECT_NE(Read("config.ini")
+                .find("[Update]\r\nlocal_date=14.03.2024\r\nattempted_date=15.03.2024\r\nattempts=1\r\n"),
+            std::string::npos)
+      << Read("config.ini");
+}
+
+TEST_F(UpdateCheckTest, UpdateStartedTwiceForTheSameDateIsNotStartedAgain) {
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+
+  // Once more after one failed start; a later date starts afresh.
+  for (const std::string attempts :
+       {"attempted_date=15.03.2024\r\nattempts=1\r\n", "attempted_date=14.03.2024\r\nattempts=2\r\n"}) {
+    WriteConfig("14.03.2024", attempts);
+    EXPECT_TRUE(Run().terminateRequested);
+  }
+
+  shell_.calls.clear();
+  workstation_.WriteFile(kInstaller + "TORV_AE_install.7z"s, "kept by the script");
+  WriteConfig("14.03.2024", "attempted_date=15.03.2024\r\nattempts=2\r\n");
+  EXPECT_FALSE(Run().terminateRequested);
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Обновление не установлено: обновление от 15.03.2024 не удалось установить за две "
+                         "попытки, программа работает в прежней версии.\r\n"
+                         "Архив обновления: C:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_EQ(Read("TORV_AE_install.7z"), "kept by the script");
 }
 
 TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
@@ -190,6 +231,31 @@ TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
                          "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
                          "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "data\\status_up.ini"s);
+}
+
+TEST_F(UpdateCheckTest, ServerThatTricklesBytesHoldsTheStartTwentySecondsAtMost) {
+  // The status file's body comes a byte every half second: never stalled
+  // for a second, yet a minute long, with its date at the end.
+  const std::string status =
+      "[News]\r\nline=" + std::string(100, '-') + "\r\n[Update]\r\ndate_global=15.03.2024\r\n";
+  testing::ScriptedHttpsServer trickling(
+      Servers().ca,
+      [&status](const std::string& request) {
+        if (request.find(" /ftp/autocad/status_up.ini ") == std::string::npos)
+          return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        return "HTTP/1.1 206 Partial Content\r\nContent-Length: " + std::to_string(status.size()) +
+               "\r\n\r\n" + status;
+      },
+      std::chrono::milliseconds(500));
+  WriteConfig("14.03.2024", "", trickling.Server());
+  const auto start = std::chrono::steady_clock::now();
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(22));
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
+                         "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
 }
 
 TEST_F(UpdateCheckTest, DatesReadInTheUsersFormOrAsTheMakersAndOtherwiseStopTheCheck) {
@@ -222,84 +288,204 @@ TEST_F(UpdateCheckTest, DatesReadInTheUsersFormOrAsTheMakersAndOtherwiseStopTheC
   }
 }
 
-TEST_F(UpdateCheckTest, TamperedOrUnsignedFileStartsNothingAndChangesNothing) {
+TEST_F(UpdateCheckTest, TamperedReleaseStartsNothingAndChangesNothing) {
+  const auto site = Servers().nginx.Root() / "ftp" / "autocad";
   struct Case {
-    std::string uri;
-    bool removeSignature;
+    std::string name;
+    std::function<void()> tamper;
     std::string message;
   } cases[] = {
-      {"/ftp/autocad/TORV_AE_install.7z", false,
-       "Обновление не установлено: файл не прошёл проверку подписи:\r\n"
-       "C:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"},
-      {"/ftp/autocad/7z/7zG.exe", false,
-       "Обновление не установлено: файл не прошёл проверку подписи:\r\nC:\\ТОРВ AutoCAD "
-       "Installer\\7z\\7zG.exe"},
-      {"/ftp/autocad/7z/7z.dll", false,
-       "Обновление не установлено: файл не прошёл проверку подписи:\r\nC:\\ТОРВ AutoCAD "
-       "Installer\\7z\\7z.dll"},
-      {"/ftp/autocad/7z/7z.dll", true,
-       "Обновление не установлено: на сервере нет подписи файла:\r\nC:\\ТОРВ AutoCAD Installer\\7z\\7z.dll"},
+      {"a file changed after signing", [&] { Servers().Publish("/ftp/autocad/7z/7zG.exe", "NEW 7zG.exe"); },
+       "Обновление не установлено: файл не совпадает с манифестом обновления:\r\n"
+       "C:\\ТОРВ AutoCAD Installer\\7z\\7zG.exe"},
+      {"a file cut short", [&] { Servers().Publish("/ftp/autocad/7z/7z.dll", "new 7z"); },
+       "Обновление не установлено: файл не удалось скачать:\r\nC:\\ТОРВ AutoCAD Installer\\7z\\7z.dll"},
+      {"a file the manifest does not list",
+       [&] {
+         testing::PublishRelease("2024-03-15", {kRelease[0], kRelease[1]});
+       },
+       "Обновление не установлено: файла нет в манифесте обновления:\r\n"
+       "C:\\ТОРВ AutoCAD Installer\\7z\\7z.dll"},
+      {"a manifest changed after signing",
+       [&] {
+         testing::WriteHostFile(site / "update-manifest.txt",
+                                testing::ReadHostFile(site / "update-manifest.txt") + "0 " +
+                                    std::string(64, '0') + " extra.exe\n");
+       },
+       "Обновление не установлено: манифест обновления не прошёл проверку подписи:\r\n"
+       "C:\\ТОРВ AutoCAD Installer\\update-manifest.txt"},
+      {"a manifest without its signature", [&] { std::filesystem::remove(site / "update-manifest.txt.sig"); },
+       "Обновление не установлено: файл не удалось скачать:\r\nC:\\ТОРВ AutoCAD "
+       "Installer\\update-manifest.txt"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.name);
     user_.messages.clear();
     WriteConfig("14.03.2024");
     workstation_.WriteFile(kInstaller + "7z\\7zG.exe"s, "old 7zG.exe");
     workstation_.WriteFile(kInstaller + "7z\\7z.dll"s, "old 7z.dll");
     PublishStatus("15.03.2024");
     PublishUpdate();
-    const auto published = Servers().nginx.Root() / c.uri.substr(1);
-    if (c.removeSignature) {
-      std::filesystem::remove(published.string() + ".sig");
-    } else {
-      Servers().Publish(c.uri, testing::ReadHostFile(published) + "!");
-    }
+    c.tamper();
 
     EXPECT_FALSE(Run().terminateRequested);
 
     EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
     EXPECT_TRUE(shell_.calls.empty());
-    EXPECT_NE(Read("config.ini").find("local_date=14.03.2024\r\n"), std::string::npos);
+    EXPECT_EQ(Read("config.ini").find("attempts="), std::string::npos);
     EXPECT_EQ(Read("7z\\7zG.exe"), "old 7zG.exe");
     EXPECT_EQ(Read("7z\\7z.dll"), "old 7z.dll");
     EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+    EXPECT_FALSE(Exists("update-manifest.txt"));
     EXPECT_FALSE(Exists("cmdupdate.cmd"));
     EXPECT_FALSE(Exists("cmdrun.cmd"));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
   }
 }
 
-TEST_F(UpdateCheckTest, KeySettingReplacesTheShippedKey) {
+TEST_F(UpdateCheckTest, OlderSignedReleaseUnderANewerDateIsRefused) {
+  WriteConfig("14.03.2024");
+  // A release the maker signed before, served again under a raised date.
+  testing::PublishRelease("2024-03-10", kRelease);
+  PublishStatus("15.03.2024");
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Обновление не установлено: манифест обновления выпущен 10.03.2024, а "
+                                     "на сервере объявлено обновление от 15.03.2024:\r\n"
+                                     "C:\\ТОРВ AutoCAD Installer\\update-manifest.txt"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+  EXPECT_FALSE(Exists("cmdupdate.cmd"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+TEST_F(UpdateCheckTest, SignedFileServedUnderAnotherNameIsRefused) {
+  WriteConfig("14.03.2024");
+  // Files of one size, so that only their contents tell them apart.
+  testing::PublishRelease(
+      "2024-03-15",
+      {{"TORV_AE_install.7z", "same size A"}, {"7z/7zG.exe", "same size B"}, {"7z/7z.dll", "same size C"}});
+  PublishStatus("15.03.2024");
+  // The archive's address serves the library, which the manifest lists too.
+  const auto site = Servers().nginx.Root() / "ftp" / "autocad";
+  std::filesystem::copy_file(site / "7z" / "7z.dll", site / "TORV_AE_install.7z",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Обновление не установлено: файл не совпадает с манифестом "
+                                     "обновления:\r\nC:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
+// The published site as nginx serves it, except the archive: its HEAD gets
+// 'headStatus', and with 'archiveFails' every GET of it gets 500.
+std::string SiteAnswer(const std::string& request, const std::string& headStatus, bool archiveFails) {
+  const auto firstBlank = request.find(' ');
+  const std::string method = request.substr(0, firstBlank);
+  const std::string uri = request.substr(firstBlank + 1, request.find(' ', firstBlank + 1) - firstBlank - 1);
+  const auto file = Servers().nginx.Root() / uri.substr(1);
+  const bool archive = uri == "/ftp/autocad/TORV_AE_install.7z";
+  if (!std::filesystem::exists(file)) return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+  const std::string bytes = testing::ReadHostFile(file);
+  if (method == "HEAD") {
+    return "HTTP/1.1 " + (archive ? headStatus : "200 OK") +
+           "\r\nContent-Length: " + (archive ? "150" : std::to_string(bytes.size())) + "\r\n\r\n";
+  }
+  if (archive && archiveFails) return "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n";
+  const auto range = request.find("Range: bytes=");
+  std::size_t first = 0, last = bytes.size() - 1;
+  if (range != std::string::npos) std::sscanf(request.c_str() + range, "Range: bytes=%zu-%zu", &first, &last);
+  if (first >= bytes.size()) return "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Length: 0\r\n\r\n";
+  last = std::min(last, bytes.size() - 1);
+  return "HTTP/1.1 206 Partial Content\r\nContent-Length: " + std::to_string(last - first + 1) + "\r\n\r\n" +
+         bytes.substr(first, last - first + 1);
+}
+
+TEST_F(UpdateCheckTest, FailedHeadWhoseDownloadFailsTooIsADownloadFailure) {
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  for (const std::string headStatus : {"404 Not Found", "500 Internal Server Error"}) {
+    SCOPED_TRACE(headStatus);
+    user_.messages.clear();
+    testing::ScriptedHttpsServer server(
+        Servers().ca, [&](const std::string& request) { return SiteAnswer(request, headStatus, true); });
+    WriteConfig("14.03.2024", "", server.Server());
+
+    EXPECT_FALSE(Run().terminateRequested);
+
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Обновление не установлено: файл не удалось скачать:\r\n"
+                                                "C:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+    EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(UpdateCheckTest, ManifestSizeNotHeadDecidesThePiecesOfALargeFile) {
+  // Longer than the one 10 MiB piece that a failed HEAD would give.
+  std::string archive(10485760 + 1000, 'a');
+  archive.back() = 'z';
+  PublishStatus("15.03.2024");
+  testing::PublishRelease("2024-03-15", {{"TORV_AE_install.7z", archive}, kRelease[1], kRelease[2]});
+  testing::ScriptedHttpsServer server(Servers().ca, [](const std::string& request) {
+    return SiteAnswer(request, "500 Internal Server Error", false);
+  });
+  WriteConfig("14.03.2024", "", server.Server());
+
+  EXPECT_TRUE(Run().terminateRequested);
+
+  EXPECT_EQ(Texts(), std::vector<std::string>{});
+  EXPECT_TRUE(Read("TORV_AE_install.7z") == archive);
+}
+
+TEST_F(UpdateCheckTest, ReleaseVerifiesOnlyWithTheBuiltInKeyOrTheKeyConfigIniNames) {
   testing::TempFolder keys;
   testing::RunCommand({TORV_SOURCE_DIR "/tools/sign-update.sh", "keygen",
                        (keys.Path() / "maker.pem").string(), (keys.Path() / "maker-public.pem").string()});
-  workstation_.WriteFile(kInstaller + "keys\\maker.pem"s,
-                         testing::ReadHostFile(keys.Path() / "maker-public.pem"));
+  const std::string makersKey = testing::ReadHostFile(keys.Path() / "maker-public.pem");
+  workstation_.WriteFile(kInstaller + "keys\\test.pem"s, testing::ReadHostFile(testing::kTestPublicKey));
   PublishStatus("15.03.2024");
-  PublishUpdate();
+  PublishUpdate();  // signed with the tests' key
+  const std::string noKey =
+      "Обновление не установлено: программа собрана без ключа проверки обновлений, и в config.ini не указан "
+      "файл ключа ([Update] PublicKey).";
+  const std::string otherKey =
+      "Обновление не установлено: манифест обновления не прошёл проверку подписи:\r\n"
+      "C:\\ТОРВ AutoCAD Installer\\update-manifest.txt";
+  struct Case {
+    std::string name, builtInKey, keySetting;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a build without a key", "", "", {noKey}},
+      {"a build with the maker's key", makersKey, "", {otherKey}},
+      {"the tests' key named in config.ini", makersKey, "PublicKey=keys\\test.pem\r\n", {}},
+      {"the tests' key named in config.ini of a build without a key", "", "PublicKey=keys\\test.pem\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    user_.messages.clear();
+    shell_.calls.clear();
+    releaseKey_ = c.builtInKey;
+    WriteConfig("14.03.2024", c.keySetting);
 
-  // Files signed with the shipped test key no longer pass.
-  WriteConfig("14.03.2024", "PublicKey=keys\\maker.pem\r\n");
-  EXPECT_FALSE(Run().terminateRequested);
-  EXPECT_EQ(Texts(),
-            std::vector<std::string>{"Обновление не установлено: файл не прошёл проверку подписи:\r\n"
-                                     "C:\\ТОРВ AutoCAD Installer\\TORV_AE_install.7z"});
+    EXPECT_EQ(Run().terminateRequested, c.messages.empty());
 
-  // Files signed with the maker's own key do.
-  for (const char* uri :
-       {"/ftp/autocad/TORV_AE_install.7z", "/ftp/autocad/7z/7zG.exe", "/ftp/autocad/7z/7z.dll"})
-    PublishSigned(uri, "signed by the maker", (keys.Path() / "maker.pem").string());
-  WriteConfig("14.03.2024", "PublicKey=keys\\maker.pem\r\n");
-  EXPECT_TRUE(Run().terminateRequested);
-  EXPECT_EQ(Read("7z\\7z.dll"), "signed by the maker");
+    EXPECT_EQ(Texts(), c.messages);
+    EXPECT_EQ(shell_.calls.size(), c.messages.empty() ? 1u : 0u);
+  }
 
-  // Without any key nothing is fetched as trusted.
+  // A key file that cannot be read is named.
   user_.messages.clear();
   WriteConfig("14.03.2024", "PublicKey=keys\\absent.pem\r\n");
   EXPECT_FALSE(Run().terminateRequested);
   ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_TRUE(
-      user_.messages[0].text.starts_with("Обновление не установлено: нет ключа проверки обновлений:\r\n"));
+  EXPECT_TRUE(user_.messages[0].text.starts_with(
+      "Обновление не установлено: не удалось прочитать ключ проверки обновлений:\r\n"));
   EXPECT_NE(user_.messages[0].text.find("C:\\ТОРВ AutoCAD Installer\\keys\\absent.pem"), std::string::npos);
 }
 

@@ -4,6 +4,18 @@
 
 namespace torv::downloads::testing {
 
+void PublishRelease(const std::string& isoDate, const std::vector<ReleaseFile>& files,
+                    const std::string& privateKey) {
+  const std::string folder = (Servers().nginx.Root() / "ftp" / "autocad").string();
+  std::vector<std::string> command = {TORV_SOURCE_DIR "/tools/sign-update.sh", "manifest", privateKey,
+                                      isoDate, folder};
+  for (const auto& file : files) {
+    Servers().Publish("/ftp/autocad/" + file.name, file.bytes);
+    command.push_back(file.name);
+  }
+  RunCommand(command);
+}
+
 std::string TodayText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -112,6 +112,40 @@ TEST_F(PosixShellTest, SelfUpdateScriptsReplaceTheProgramAndStartIt) {
   EXPECT_TRUE(Exists("C:\\Work\\cmdrun.cmd"));
 }
 
+TEST_F(PosixShellTest, ErrorlevelRenAndXcopyAsCmdHasThem) {
+  Write("C:\\Work\\fail.exe", "#!/bin/sh\nexit 2\n");
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  Write("C:\\Work\\app.exe", "old app");
+  Write("C:\\Work\\staged\\app.exe", "new app");
+  Write("C:\\Work\\staged\\data\\menu.txt", "new menu");
+  Write("C:\\Work\\held\\menu.txt", "held menu");
+  Write("C:\\Work\\staged\\data\\empty\\.keep", "");
+  fs::permissions(Native("C:\\Work\\held\\menu.txt"), fs::perms::owner_read);
+  WriteScript(
+      "C:\\Work\\steps.cmd",
+      {"fail.exe", "if not errorlevel 2 touch.exe below-2.flag", "if errorlevel 3 touch.exe level-3.flag",
+       "if errorlevel 2 touch.exe level-2.flag", "ren APP.EXE app.exe.old", "ren missing.exe other.exe",
+       "if errorlevel 1 touch.exe ren-failed.flag", "xcopy staged .\\ /e /y /q",
+       "if not errorlevel 1 touch.exe copied.flag", "xcopy staged\\data held\\ /e /y /q",
+       "if errorlevel 4 touch.exe refused.flag", "touch.exe done.flag"});
+
+  ASSERT_TRUE(Open("C:\\Work\\steps.cmd"));
+
+  ASSERT_TRUE(Appears("C:\\Work\\done.flag"));
+  EXPECT_FALSE(Exists("C:\\Work\\below-2.flag"));
+  EXPECT_FALSE(Exists("C:\\Work\\level-3.flag"));
+  EXPECT_TRUE(Exists("C:\\Work\\level-2.flag"));
+  EXPECT_EQ(Read("C:\\Work\\app.exe.old"), "old app");
+  EXPECT_TRUE(Exists("C:\\Work\\ren-failed.flag"));
+  EXPECT_TRUE(Exists("C:\\Work\\copied.flag"));
+  EXPECT_EQ(Read("C:\\Work\\app.exe"), "new app");
+  EXPECT_EQ(Read("C:\\Work\\data\\menu.txt"), "new menu");
+  EXPECT_TRUE(fs::is_directory(Native("C:\\Work\\data\\empty")));
+  // A read-only file is not overwritten, as on Windows.
+  EXPECT_TRUE(Exists("C:\\Work\\refused.flag"));
+  EXPECT_EQ(Read("C:\\Work\\held\\menu.txt"), "held menu");
+}
+
 TEST_F(PosixShellTest, StartDoesNotWaitGotoLoopsUntilIfExistAndExitStops) {
   Write("C:\\Work\\late.exe", kLateTouchProgram);
   Write("C:\\Work\\touch.exe", kTouchProgram);

@@ -15,12 +15,7 @@ namespace {
 
 using windows_testing::Eventually;
 using windows_testing::TempFolder;
-
-std::string ThisExecutable() {
-  wchar_t buffer[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-  return ToUtf8(std::wstring(buffer, length));
-}
+using windows_testing::ThisExecutable;
 
 TEST(WindowsDiskSpaceTest, FreeSpaceOfCAndAMissingDrive) {
   WindowsDiskSpace disks;

@@ -57,6 +57,13 @@ class TempFolder {
   std::string path_;
 };
 
+// The path of the running test program.
+inline std::string ThisExecutable() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  return platform::windows::ToUtf8(std::wstring(buffer, length));
+}
+
 // The message of the PlatformError that 'action' throws.
 template <typename Action>
 std::string ErrorOf(Action action) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Names below the executable's folder that the update check, the update
+// script and the start after an update share (docs/signing.md).
+namespace torv::downloads::update_files {
+
+inline constexpr char kArchive[] = "TORV_AE_install.7z";
+inline constexpr char kExecutable[] = "TORV_AutoCAD_Installer.exe";
+// The old executable while the script replaces it.
+inline constexpr char kOldExecutable[] = "TORV_AutoCAD_Installer.exe.old";
+// The folder 7-Zip unpacks into before anything is replaced.
+inline constexpr char kStaging[] = "update.new";
+// The verified manifest of the update the script installs. The script
+// renames it to tell the next start how the update ended.
+inline constexpr char kManifest[] = "update-manifest.txt";
+inline constexpr char kInstalledMarker[] = "update-installed.txt";
+inline constexpr char kTimeoutMarker[] = "update-timeout.txt";
+
+}  // namespace torv::downloads::update_files

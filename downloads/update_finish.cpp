@@ -1,0 +1,58 @@
+#include "downloads/update_attempts.h"
+#include "downloads/update_check.h"
+#include "downloads/update_files.h"
+#include "downloads/update_manifest.h"
+#include "platform/errors.h"
+#include "settings/date_text.h"
+
+namespace torv::downloads {
+namespace {
+
+void DeleteIfPresent(platform::FileSystem& files, const std::string& path) {
+  if (files.FileExists(path)) files.DeleteFile(path);
+}
+
+// The script moved the update into place: its manifest tells the date of
+// the data now installed.
+void StoreInstalledDate(const UpdateServices& services, settings::IniFile& config,
+                        const std::string& marker) {
+  try {
+    const UpdateManifest manifest = ParseUpdateManifest(services.files.ReadFile(marker));
+    config.Write("Update", "local_date", settings::FormatDateText(services.locale, manifest.date));
+    ForgetUpdateAttempts(config);
+  } catch (const ManifestError& error) {
+    services.dialogs.Error("Не удалось прочитать дату установленного обновления в файле:\r\n" + marker +
+                           "\r\n" + error.what());
+  }
+}
+
+}  // namespace
+
+void FinishUpdate(const UpdateServices& services, settings::IniFile& config) {
+  platform::FileSystem& files = services.files;
+  const std::string& folder = services.executableDirectory;
+  // Either may still be held by the old program; the next start tries again.
+  platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + update_files::kOldExecutable); });
+  platform::IgnoringFailure([&] {
+    if (files.DirectoryExists(folder + update_files::kStaging))
+      files.RemoveTree(folder + update_files::kStaging);
+  });
+
+  const std::string installed = folder + update_files::kInstalledMarker;
+  if (files.FileExists(installed)) {
+    StoreInstalledDate(services, config, installed);
+    platform::IgnoringFailure([&] { files.DeleteFile(installed); });
+  }
+  const std::string timeout = folder + update_files::kTimeoutMarker;
+  if (files.FileExists(timeout)) {
+    services.dialogs.Error(
+        "Обновление не установлено: программа не завершилась в течение минуты после запуска обновления, и "
+        "замена файлов прервана.");
+    for (const std::string name : {update_files::kArchive, "cmdupdate.cmd", update_files::kTimeoutMarker})
+      platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + name); });
+  }
+  // Left by a script that could not unpack, or that never ran.
+  platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + update_files::kManifest); });
+}
+
+}  // namespace torv::downloads

@@ -1,0 +1,54 @@
+#include "platform/sha256.h"
+
+// <bcrypt.h> needs <windows.h> before it.
+#include "platform/windows/win32.h"
+
+#include <bcrypt.h>
+
+#include <charconv>
+#include <limits>
+
+#include "platform/errors.h"
+#include "platform/hex_digits.h"
+#include "platform/windows/unique_handle.h"
+
+namespace torv::platform {
+namespace {
+
+struct CloseAlgorithm {
+  void operator()(HANDLE handle) const { BCryptCloseAlgorithmProvider(handle, 0); }
+};
+struct DestroyHash {
+  void operator()(HANDLE handle) const { BCryptDestroyHash(handle); }
+};
+
+// A failed CNG call, with its status in hex as the system reports it.
+void Check(NTSTATUS status) {
+  if (BCRYPT_SUCCESS(status)) return;
+  char code[16] = {};
+  std::to_chars(code, code + sizeof code - 1, static_cast<unsigned long>(status), 16);
+  throw PlatformError(std::string("Не удалось вычислить контрольную сумму SHA-256: ошибка CNG 0x") + code);
+}
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+  BCRYPT_ALG_HANDLE algorithmHandle = nullptr;
+  Check(BCryptOpenAlgorithmProvider(&algorithmHandle, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
+  const windows::UniqueHandle<CloseAlgorithm> algorithm(algorithmHandle);
+  BCRYPT_HASH_HANDLE hashHandle = nullptr;
+  Check(BCryptCreateHash(algorithm.Get(), &hashHandle, nullptr, 0, nullptr, 0, 0));
+  const windows::UniqueHandle<DestroyHash> hash(hashHandle);
+  // BCryptHashData takes at most 4 GiB - 1 at a time.
+  constexpr std::size_t kChunk = std::numeric_limits<ULONG>::max();
+  for (std::size_t offset = 0; offset < bytes.size(); offset += kChunk) {
+    const auto chunk = bytes.substr(offset, kChunk);
+    Check(BCryptHashData(hash.Get(), reinterpret_cast<PUCHAR>(const_cast<char*>(chunk.data())),
+                         static_cast<ULONG>(chunk.size()), 0));
+  }
+  unsigned char digest[32];
+  Check(BCryptFinishHash(hash.Get(), digest, sizeof digest, 0));
+  return HexDigits(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+}  // namespace torv::platform
