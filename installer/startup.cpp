@@ -2,6 +2,7 @@
 // the machine, before it is shown.
 #include "catalog/database_operations.h"
 #include "downloads/download_state.h"
+#include "downloads/release_key.h"
 #include "downloads/update_check.h"
 #include "environment/discovery.h"
 #include "installer/installer.h"

@@ -12,6 +12,7 @@
 #include "tests/app/window_fixture.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/eventually.h"
+#include "tests/fixtures/seven_zip.h"
 
 namespace torv::app {
 namespace {
@@ -116,7 +117,9 @@ TEST_P(StartupTest, LeavesTheWindowDescribingTheMachine) {
   EXPECT_EQ(form_->Core().State().AcadLanguage, c.language);
   EXPECT_EQ(form_->Core().Databases().install.IsOpen(), c.installOpen);
   EXPECT_EQ(form_->Core().Databases().catalog.IsOpen(), !c.edit2.empty());
-  if (!c.edit2.empty()) EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + c.edit2);
+  if (!c.edit2.empty()) {
+    EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + c.edit2);
+  }
   EXPECT_EQ(workstation_.ReadFile(kConfig), WithDownload(c.configAfter));
   EXPECT_EQ(workstation_.ReadFile(kInstaller + "data\\status_up.ini"), c.statusFile);
   EXPECT_FALSE(workstation_.Exists(kInstaller + "cmdrun.cmd"));
@@ -348,14 +351,22 @@ class UpdateStartTest : public WindowTest {
  protected:
   void PrepareWorkstation(const Workstation& machine) override {
     Acad2018(machine);
-    machine.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\n" + DownloadSection());
-    using downloads::testing::PublishSigned;
+    machine.WriteFile(kInstaller + "update-key.pem",
+                      downloads::testing::ReadHostFile(downloads::testing::kTestPublicKey));
+    machine.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\nPublicKey=update-key.pem\r\n" +
+                           DownloadSection());
     downloads::testing::PublishStatus("15.03.2024");
-    PublishSigned("/ftp/autocad/TORV_AE_install.7z", "archive");
-    // Stands in for 7-Zip: "unpacks" a new installer that records its start.
-    PublishSigned("/ftp/autocad/7z/7zG.exe",
-                  "#!/bin/sh\nprintf '#!/bin/sh\\npwd > started.txt\\n' > ../TORV_AutoCAD_Installer.exe\n");
-    PublishSigned("/ftp/autocad/7z/7z.dll", "7-Zip's library");
+    // The new installer records its start.
+    downloads::testing::TempFolder release;
+    downloads::testing::WriteHostFile(release.Path() / "TORV_AutoCAD_Installer.exe",
+                                      "#!/bin/sh\npwd > started.txt\n");
+    downloads::testing::RunShell("cd " + downloads::testing::ShellQuoted(release.Path().string()) +
+                                 " && 7zz a -bso0 -bsp0 archive.7z TORV_AutoCAD_Installer.exe");
+    downloads::testing::PublishRelease(
+        "2024-03-15",
+        {{"TORV_AE_install.7z", downloads::testing::ReadHostFile(release.Path() / "archive.7z")},
+         {"7z/7zG.exe", fixtures::kSevenZipWrapper},
+         {"7z/7z.dll", "7-Zip's library"}});
   }
 };
 
@@ -367,13 +378,16 @@ TEST_F(UpdateStartTest, StartsTheUpdateConnectsTheCatalogSilentlyAndAsksToEnd) {
   EXPECT_EQ(form_->Edit2->text().toStdString(), kCatalog2018);
   EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
   EXPECT_EQ(form_->ComboBox1->currentText(), "2018");
+  // local_date waits for the start after the update, which finds it installed.
   EXPECT_EQ(workstation_.ReadFile(kConfig),
-            "[Update]\r\nlocal_date=" + downloads::testing::TodayText() + "\r\n" + DownloadSection() +
-                "\r\n[BASE]\r\nPATH=" + kCatalog2018 + "\r\nPATH_EXTRA=" + kFootprint2018 + "\r\n");
+            "[Update]\r\nlocal_date=14.03.2024\r\nPublicKey=update-key.pem\r\nattempted_date=15.03.2024\r\n"
+            "attempts=1\r\n" +
+                DownloadSection() + "\r\n[BASE]\r\nPATH=" + kCatalog2018 +
+                "\r\nPATH_EXTRA=" + kFootprint2018 + "\r\n");
   // The scripts ran to their end: the new installer was started.
   EXPECT_TRUE(
       Eventually([&] { return workstation_.Exists(kInstaller + "started.txt"); }, std::chrono::seconds(20)));
-  EXPECT_FALSE(workstation_.Exists(kInstaller + "TORV_AE_install.7z"));
+  EXPECT_TRUE(Eventually([&] { return !workstation_.Exists(kInstaller + "TORV_AE_install.7z"); }));
 }
 
 // The source database needs the configured driver; without it the start

@@ -41,12 +41,13 @@ std::string Bytes(std::size_t size) {
   return bytes;
 }
 
-// A real 7-Zip archive of the model folders: the marker at its full size and
-// a vacuum-gripper model with 'gripper' as its content.
-std::string ModelArchive(const std::string& gripper) {
+// A real 7-Zip archive of the model folders: the marker (at its full size
+// unless said otherwise) and a vacuum-gripper model with 'gripper' as its
+// content.
+std::string ModelArchive(const std::string& gripper, std::size_t markerSize = kMarkerSize) {
   downloads::testing::TempFolder folder;
   const fs::path models = folder.Path() / "models";
-  downloads::testing::WriteHostFile(models / "CB" / "ТОРВ" / "ВА-ТОРВ-250.ipt", Bytes(kMarkerSize));
+  downloads::testing::WriteHostFile(models / "CB" / "ТОРВ" / "ВА-ТОРВ-250.ipt", Bytes(markerSize));
   downloads::testing::WriteHostFile(models / "PNEU-VAC" / "ТОРВ ЗВ-20.ipt", gripper);
   downloads::testing::RunShell("cd " + downloads::testing::ShellQuoted(models.string()) +
                                " && 7zz a -bso0 -bsp0 -mx1 ../3D.7z CB PNEU-VAC");
@@ -103,6 +104,7 @@ class ModelPackageWindowTest : public WindowTest {
     return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
   }
   void Target(const std::string& folder, bool checked = true) {
+    if (folder == kModels) workstation_.MakeFolder(kModels);
     form_->CheckBox1->setChecked(checked);
     form_->Edit4->setText(QString::fromStdString(folder));
   }
@@ -209,9 +211,29 @@ TEST_F(ModelPackageWindowTest, UnpackExtractsOverTheFolderAndTimer1CleansUpAfter
   EXPECT_FALSE(form_->Timer1->isActive());
 }
 
+TEST_F(ModelPackageWindowTest, Timer1WorksOnTheStepsFolderWhateverEdit4SaysLater) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", ModelArchive("new gripper"));
+  Target(kModels);
+  user_.answers = {MessageButton::Yes};
+  RunStep();
+  // While 7-Zip runs the user picks another folder, which holds an archive of its own.
+  const std::string other = "D:\\Другая библиотека\\";
+  workstation_.WriteFile(other + "3D.7z", "an archive of another library");
+  form_->Edit4->setText(QString::fromStdString(other));
+
+  ASSERT_TRUE(WaitForMessage(std::chrono::seconds(30)));
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(user_.messages.size(), 2u);
+  EXPECT_EQ(user_.messages.back().text, kUnpacked);  // the marker of the step's folder
+  EXPECT_FALSE(workstation_.Exists(kModels + "3D.7z"));
+  EXPECT_EQ(workstation_.ReadFile(other + "3D.7z"), "an archive of another library");
+}
+
 TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
-  workstation_.WriteFile(kScript, "script");
-  form_->Timer1->start();
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
   downloads::testing::TempFolder host;
   NamedProcess sevenZip(host.Path(), "7zG.EXE");
   ASSERT_TRUE(fixtures::Eventually([&] {
@@ -220,6 +242,10 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
     }
     return false;
   }));
+  Target(kModels);
+  RunStep();
+  // The unpack itself is done in a moment; the other 7zG.EXE goes on.
+  ASSERT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + kMarker); }));
 
   Tick();
   EXPECT_TRUE(user_.messages.empty());
@@ -228,25 +254,26 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
 
   sevenZip.End();
   TickUntilAsked();
-  ASSERT_EQ(user_.messages.size(), 1u);
+  ASSERT_EQ(user_.messages.size(), 2u);
   EXPECT_EQ(user_.messages[0].text, kQuestion);
   EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_FALSE(workstation_.Exists(kScript));
 }
 
 TEST_F(ModelPackageWindowTest, ArchiveQuestionDeletesOnYesAndKeepsOnCancel) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", ModelArchive("gripper", kMarkerSize - 1));
   Target(kModels);
   for (const auto answer : {MessageButton::Yes, MessageButton::Cancel}) {
     SCOPED_TRACE(answer == MessageButton::Yes ? "Yes" : "Cancel");
     user_.messages.clear();
-    workstation_.WriteFile(kScript, "script");
-    workstation_.WriteFile(kModels + "3D.7z", "archive");
-    form_->Timer1->start();
     user_.answers = {answer};
+    RunStep();
 
-    TickUntilAsked();
+    ASSERT_TRUE(WaitForMessage(std::chrono::seconds(30)));
+    QCoreApplication::processEvents();
 
-    ASSERT_EQ(user_.messages.size(), 1u);  // no marker file: no second message
+    ASSERT_EQ(user_.messages.size(), 1u);  // the marker is short: no second message
     EXPECT_EQ(user_.messages[0].text, kQuestion);
     EXPECT_EQ(workstation_.Exists(kModels + "3D.7z"), answer == MessageButton::Cancel);
     EXPECT_FALSE(workstation_.Exists(kScript));
@@ -254,13 +281,18 @@ TEST_F(ModelPackageWindowTest, ArchiveQuestionDeletesOnYesAndKeepsOnCancel) {
 }
 
 TEST_F(ModelPackageWindowTest, CompletionIsReportedOnlyForTheMarkersExactSize) {
+  StartFtp();
   Target(kModels);
   for (const std::size_t size : {kMarkerSize - 1, kMarkerSize, kMarkerSize + 1}) {
     SCOPED_TRACE(size);
+    ftp_->Publish("autocad/3D.7z", ModelArchive("gripper", size));
     user_.messages.clear();
-    user_.answers = {MessageButton::Cancel};
-    workstation_.WriteFile(kModels + kMarker, Bytes(size));
-    TickUntilAsked();
+    user_.answers = {MessageButton::Yes};
+    RunStep();
+
+    ASSERT_TRUE(WaitForMessage(std::chrono::seconds(30)));
+    QCoreApplication::processEvents();
+
     ASSERT_EQ(user_.messages.size(), size == kMarkerSize ? 2u : 1u);
     if (size == kMarkerSize) {
       EXPECT_EQ(user_.messages[1].text, kUnpacked);

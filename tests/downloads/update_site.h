@@ -12,15 +12,6 @@ namespace torv::downloads::testing {
 inline constexpr char kTestPrivateKey[] = TORV_SOURCE_DIR "/tests/downloads/keys/update-test-private.pem";
 inline constexpr char kTestPublicKey[] = TORV_SOURCE_DIR "/tests/downloads/keys/update-test-public.pem";
 
-// Publishes a file at 'uri' with its signature beside it, signed by the
-// maker's tool with the test key.
-inline void PublishSigned(const std::string& uri, const std::string& bytes,
-                          const std::string& privateKey = kTestPrivateKey) {
-  Servers().Publish(uri, bytes);
-  RunCommand({TORV_SOURCE_DIR "/tools/sign-update.sh", "sign", privateKey,
-              (Servers().nginx.Root() / uri.substr(1)).string()});
-}
-
 // One file of a release: its name below /ftp/autocad/ ("7z/7zG.exe") and
 // its bytes.
 struct ReleaseFile {
