@@ -164,28 +164,28 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
   return report;
 }
 
-void Timer1Timer(const ModelPackageContext& context, ModelPackageView& view) {
-  if (IsProcessRunning(context.processes, kSevenZip)) return;
+bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job) {
+  if (IsProcessRunning(context.processes, kSevenZip)) return true;
   view.EnableUnpackTimer(false);
   const std::string script = context.executableDirectory + kScriptName;
   if (context.files.FileExists(script)) context.files.DeleteFile(script);
   const auto answer = context.dialogs.Show(
       {MessageKind::Information, kDeleteArchive, {MessageButton::Yes, MessageButton::Cancel}});
-  if (answer == MessageButton::Yes) {
-    const std::string archive = view.Edit4Text() + kArchiveName;
-    if (context.files.FileExists(archive)) context.files.DeleteFile(archive);
+  if (answer == MessageButton::Yes && context.files.FileExists(job.archivePath)) {
+    context.files.DeleteFile(job.archivePath);
   }
   settings::ProductData product;
   try {
     product = settings::LoadProductData(context.files);
   } catch (const settings::ProductDataError& error) {
     context.dialogs.Error(error.what());
-    return;
+    return false;
   }
-  const std::string marker = view.Edit4Text() + kMarkerFolder + product.modelMarkerFile;
+  const std::string marker = job.folder + kMarkerFolder + product.modelMarkerFile;
   if (context.files.FileSize(marker) == product.modelMarkerSize) {
     context.dialogs.Show({MessageKind::Confirmation, kUnpacked, {MessageButton::Yes}});
   }
+  return false;
 }
 
 }  // namespace torv::downloads

@@ -83,9 +83,11 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead);
 
-// Timer1's tick: waits while 7-Zip runs, then removes the script, asks about
-// the archive and checks the marker file of a complete unpack.
-void Timer1Timer(const ModelPackageContext& context, ModelPackageView& view);
+// Timer1's tick for the unpack of 'job': while 7-Zip runs it waits and
+// returns true; then it removes the script, asks about the job's archive and
+// checks the marker file of a complete unpack in the job's folder, and
+// returns false: the job is done with.
+bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job);
 
 // Whether a running process has the executable name 'name'; the letters a
 // to z compare without regard to case, other characters exactly.

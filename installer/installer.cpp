@@ -1,5 +1,7 @@
 #include "installer/installer.h"
 
+#include <utility>
+
 #include "catalog/connection_test.h"
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
@@ -170,11 +172,22 @@ downloads::ModelPackageReport Installer::RunModelPackage() {
     return {};
   }
   Running running(modelDownloadRunning_);
-  return downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
+  downloads::ModelPackageReport report =
+      downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
+  if (report.unpack) unpackJob_ = report.unpack;
+  return report;
 }
 
 void Installer::CheckUnpack() {
-  runner_.Run([this] { downloads::Timer1Timer(ModelPackageServices({}), *this); });
+  runner_.Run([this] {
+    if (!unpackJob_) {
+      view_.unpackTimer.StopUnpackTimer();
+      return;
+    }
+    // Done with the job once 7-Zip has ended, however the questions end.
+    const downloads::UnpackJob job = *std::exchange(unpackJob_, std::nullopt);
+    if (downloads::Timer1Timer(ModelPackageServices({}), *this, job)) unpackJob_ = job;
+  });
 }
 
 void Installer::OpenManualUpdate() {

@@ -120,6 +120,8 @@ class Installer : private environment::TargetControls,
   std::string templateDialogFileName_;
   bool catalogCommandRunning_ = false;
   bool modelDownloadRunning_ = false;
+  // The unpack that the timer watches, kept until it has finished with it.
+  std::optional<downloads::UnpackJob> unpackJob_;
 };
 
 }  // namespace torv::installer
