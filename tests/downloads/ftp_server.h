@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tests/downloads/host_command.h"
 #include "tests/downloads/server_process.h"
@@ -24,8 +23,7 @@ class FtpServer {
   const std::filesystem::path& Root() const { return root_; }
   // Writes a file that the server offers at 'path' ("autocad/3D.7z").
   void Publish(const std::string& path, const std::string& bytes) const;
-  // The command lines received so far ("USER anonymous", "TYPE I", ...).
-  std::vector<std::string> Commands() const;
+  std::filesystem::path CommandLog() const { return folder_.Path() / "commands.log"; }
 
  private:
   TempFolder folder_;

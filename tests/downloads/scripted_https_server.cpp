@@ -1,6 +1,5 @@
 #include "tests/downloads/scripted_https_server.h"
 
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -10,25 +9,6 @@
 #include <stdexcept>
 
 namespace torv::downloads::testing {
-namespace {
-
-// A listening socket on 127.0.0.1 with the port the kernel chose.
-int Listen(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(fd);
-    throw std::runtime_error("cannot listen");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-}  // namespace
 
 ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script) : script_(std::move(script)) {
   const CertificateFiles certificate = ca.IssueServer("localhost");
@@ -39,7 +19,6 @@ ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script) : scri
     SSL_CTX_free(context);
     throw std::runtime_error("cannot load the scripted server's certificate");
   }
-  listener_ = Listen(port_);
   thread_ = std::thread([this, context] {
     Serve(context);
     SSL_CTX_free(context);
@@ -49,7 +28,6 @@ ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script) : scri
 ScriptedHttpsServer::~ScriptedHttpsServer() {
   stopping_ = true;
   thread_.join();
-  ::close(listener_);
 }
 
 std::vector<std::string> ScriptedHttpsServer::Requests() const {
@@ -60,9 +38,10 @@ std::vector<std::string> ScriptedHttpsServer::Requests() const {
 void ScriptedHttpsServer::Serve(void* sslContext) {
   auto* context = static_cast<SSL_CTX*>(sslContext);
   while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
+    const int listener = static_cast<int>(listener_.Native());
+    pollfd waiting{listener, POLLIN, 0};
     if (::poll(&waiting, 1, 20) <= 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     SSL* ssl = SSL_new(context);
     SSL_set_fd(ssl, connection);
@@ -91,9 +70,5 @@ void ScriptedHttpsServer::Serve(void* sslContext) {
     ::close(connection);
   }
 }
-
-SilentServer::SilentServer() { listener_ = Listen(port_); }
-
-SilentServer::~SilentServer() { ::close(listener_); }
 
 }  // namespace torv::downloads::testing
