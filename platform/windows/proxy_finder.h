@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/windows/winhttp_handle.h"
+#include "platform/windows/internet_handles.h"
 
 namespace torv::platform::windows {
 

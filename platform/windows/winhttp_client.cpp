@@ -169,6 +169,8 @@ bool ServerTrusted(HINTERNET request, const TrustedAuthorities& authorities, con
 
 }  // namespace
 
+void CloseWinHttpHandle::operator()(HANDLE handle) const { WinHttpCloseHandle(handle); }
+
 WinHttpSession::WinHttpSession(const ProxyChoice& proxy, std::string_view extraCaPem)
     : handle(proxy.server.empty()
                  ? WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,

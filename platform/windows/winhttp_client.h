@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "platform/network.h"
+#include "platform/windows/internet_handles.h"
 #include "platform/windows/proxy_finder.h"
 #include "platform/windows/trusted_authorities.h"
-#include "platform/windows/winhttp_handle.h"
 
 namespace torv::platform::windows {
 

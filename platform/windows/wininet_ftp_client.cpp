@@ -64,6 +64,8 @@ std::int64_t SizeInReply(const std::string& reply) {
 
 }  // namespace
 
+void CloseInternetHandle::operator()(HANDLE handle) const { InternetCloseHandle(handle); }
+
 WinInetFtpClient::WinInetFtpClient(std::string host, std::string port, FtpSettings settings)
     : host_(std::move(host)), port_(std::move(port)), settings_(settings) {}
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/network.h"
-#include "platform/windows/internet_handle.h"
+#include "platform/windows/internet_handles.h"
 
 namespace torv::platform::windows {
 

@@ -4,11 +4,17 @@
 
 namespace torv::platform::windows {
 
-// Declared without <wininet.h>, which clashes with <winhttp.h>.
+// Declared without <winhttp.h> and <wininet.h>, which clash: each closer is
+// defined beside the client that includes its library's header.
+struct CloseWinHttpHandle {
+  void operator()(HANDLE handle) const;
+};
 struct CloseInternetHandle {
   void operator()(HANDLE handle) const;
 };
 
+// A WinHTTP session, connection or request.
+using WinHttpHandle = UniqueHandle<CloseWinHttpHandle>;
 // A WinINet session, FTP connection or FTP file.
 using InternetHandle = UniqueHandle<CloseInternetHandle>;
 
