@@ -179,13 +179,11 @@ WinHttpSession::WinHttpSession(const ProxyChoice& proxy, std::string_view extraC
                                proxy.bypass.empty() ? WINHTTP_NO_PROXY_BYPASS : proxy.bypass.c_str(), 0)),
       authorities(extraCaPem) {}
 
-WinHttpSession& WinHttpSessions::For(const std::wstring& url, const std::string& extraCaPem) {
+WinHttpSession* WinHttpSessions::For(const std::wstring& url, const std::string& extraCaPem) {
   const ProxyChoice proxy = proxies_.For(url);
   auto& session = sessions_[{proxy, extraCaPem}];
   if (!session) session = std::make_unique<WinHttpSession>(proxy, extraCaPem);
-  if (!session->handle.Valid())
-    throw PlatformError("Не удалось открыть сеанс WinHTTP (" + ErrorText(GetLastError()) + ")");
-  return *session;
+  return session->handle.Valid() ? session.get() : nullptr;
 }
 
 HttpOutcome WinHttpClient::Send(const HttpRequest& request, const HttpReceivers& receivers) {
@@ -206,10 +204,12 @@ HttpOutcome WinHttpClient::Send(const HttpRequest& request, const HttpReceivers&
   }
   const auto target = Crack(url);
   if (!target) return failed("адрес не является адресом HTTP(S)");
-  WinHttpSession& session = sessions_->For(url, settings_.extraCaPem);
-  const bool extraCheck = session.authorities.HasExtra() && target->secure;
+  WinHttpSession* session = sessions_->For(url, settings_.extraCaPem);
+  if (session == nullptr) return failed(lastError());
+  const bool extraCheck = session->authorities.HasExtra() && target->secure;
 
-  const WinHttpHandle connection(WinHttpConnect(session.handle.Get(), target->host.c_str(), target->port, 0));
+  const WinHttpHandle connection(
+      WinHttpConnect(session->handle.Get(), target->host.c_str(), target->port, 0));
   if (!connection.Valid()) return failed(lastError());
   const WinHttpHandle handle(WinHttpOpenRequest(
       connection.Get(), request.method == HttpRequest::Method::Head ? L"HEAD" : L"GET", target->path.c_str(),
@@ -219,7 +219,7 @@ HttpOutcome WinHttpClient::Send(const HttpRequest& request, const HttpReceivers&
     return failed(lastError());
   if (!WinHttpSendRequest(handle.Get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0))
     return failed(lastError());
-  if (target->secure && !ServerTrusted(handle.Get(), session.authorities, target->host))
+  if (target->secure && !ServerTrusted(handle.Get(), session->authorities, target->host))
     return failed("сертификат сервера не заверен доверенным центром сертификации");
   if (deadline.Passed()) return failed("истекло время запроса");
   if (!WinHttpReceiveResponse(handle.Get(), nullptr)) return failed(lastError());

@@ -25,9 +25,8 @@ struct WinHttpSession {
 // another proxy, never serves a client that trusts less.
 class WinHttpSessions {
  public:
-  // The session for 'url' and its proxy; throws PlatformError when WinHTTP
-  // cannot make one.
-  WinHttpSession& For(const std::wstring& url, const std::string& extraCaPem);
+  // The session for 'url' and its proxy; none when WinHTTP cannot make one.
+  WinHttpSession* For(const std::wstring& url, const std::string& extraCaPem);
 
  private:
   ProxyFinder proxies_;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/downloads/host_command.h"
 #include "tests/downloads/server_process.h"
@@ -24,6 +25,8 @@ class FtpServer {
   // Writes a file that the server offers at 'path' ("autocad/3D.7z").
   void Publish(const std::string& path, const std::string& bytes) const;
   std::filesystem::path CommandLog() const { return folder_.Path() / "commands.log"; }
+  // The command lines received so far ("USER anonymous", "TYPE I", ...).
+  std::vector<std::string> Commands() const { return ReadLogLines(CommandLog()); }
 
  private:
   TempFolder folder_;

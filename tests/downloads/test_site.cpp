@@ -1,7 +1,5 @@
 #include "tests/downloads/test_site.h"
 
-#include <sstream>
-
 #include "tests/downloads/host_files.h"
 
 namespace torv::downloads::testing {
@@ -14,12 +12,6 @@ void TestSite::PublishFtp(const std::string& path, const std::string& bytes) con
   WriteHostFile(ftpRoot / path, bytes);
 }
 
-std::vector<std::string> TestSite::FtpCommands() const {
-  std::vector<std::string> commands;
-  if (!std::filesystem::exists(ftpLog)) return commands;
-  std::istringstream lines(ReadHostFile(ftpLog));
-  for (std::string line; std::getline(lines, line);) commands.push_back(line);
-  return commands;
-}
+std::vector<std::string> TestSite::FtpCommands() const { return ReadLogLines(ftpLog); }
 
 }  // namespace torv::downloads::testing
