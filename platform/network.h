@@ -123,7 +123,8 @@ class Network {
                                                   const FtpSettings& settings) = 0;
 };
 
-// The network of this build (libcurl with OpenSSL).
+// The network of this build: libcurl with OpenSSL on POSIX, WinHTTP and
+// WinINet on Windows.
 std::unique_ptr<Network> CreateNetwork();
 
 }  // namespace torv::platform

@@ -17,7 +17,8 @@ class SignatureVerifier {
                       std::string_view signature) const = 0;
 };
 
-// The verifier of this build (OpenSSL on POSIX, CNG on Windows).
+// The verifier of this build: OpenSSL on POSIX, CNG (ECDSA P-256 over
+// SHA-256, DER signatures) on Windows.
 std::unique_ptr<SignatureVerifier> CreateSignatureVerifier();
 
 }  // namespace torv::platform

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev odbc-mdbtools
   libcurl4-openssl-dev libssl-dev openssl
-  7zip nginx python3-pyftpdlib
+  7zip nginx python3-pyftpdlib tinyproxy
   g++-mingw-w64-x86-64
   wine wine64
   nlohmann-json3-dev

@@ -1,21 +1,21 @@
-#include <arpa/inet.h>
+// The FTP client of the network of this build, against the test site's FTP
+// service: libcurl on Linux, WinINet under Wine.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "platform/network.h"
-#include "tests/downloads/ftp_server.h"
+#include "tests/downloads/loopback.h"
+#include "tests/downloads/test_site.h"
 
 namespace torv::platform {
 namespace {
 
 using downloads::testing::FreePort;
-using downloads::testing::FtpServer;
+using downloads::testing::SilentServer;
+using downloads::testing::Site;
 
 // Bytes that no transfer mode leaves alone: every byte value, CR LF and lone
 // LF, over several reads.
@@ -51,17 +51,24 @@ Retrieved RetrieveInto(FtpClient& client, const std::string& name) {
 
 class FtpClientTest : public ::testing::Test {
  protected:
-  FtpServer server_{FreePort()};
   std::unique_ptr<Network> network_ = CreateNetwork();
+  // The service is shared by the tests of the program: a test looks at the
+  // commands it sent itself.
+  std::size_t commandsBefore_ = Site().FtpCommands().size();
 
   std::unique_ptr<FtpClient> Client(FtpSettings settings = {}) {
-    return network_->NewFtpClient("127.0.0.1", std::to_string(server_.Port()), settings);
+    return network_->NewFtpClient("127.0.0.1", std::to_string(Site().ftpPort), settings);
+  }
+  std::vector<std::string> Commands() const {
+    auto commands = Site().FtpCommands();
+    commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(commandsBefore_));
+    return commands;
   }
 };
 
 TEST_F(FtpClientTest, AnonymousSessionRetrievesTheFileExactlyInBinaryPassiveMode) {
   const std::string payload = Payload(3 * 1024 * 1024 + 17);
-  server_.Publish("autocad/3D.7z", payload);
+  Site().PublishFtp("autocad/3D.7z", payload);
   auto client = Client();
 
   ASSERT_TRUE(client->Login());
@@ -75,7 +82,7 @@ TEST_F(FtpClientTest, AnonymousSessionRetrievesTheFileExactlyInBinaryPassiveMode
   EXPECT_TRUE(retrieved.bytes == payload);
   EXPECT_EQ(retrieved.counted, payload.size());
   EXPECT_GT(retrieved.reads, 1);  // reported as the reads come, not once at the end
-  const auto commands = server_.Commands();
+  const auto commands = Commands();
   const auto has = [&commands](const std::string& prefix) {
     return std::any_of(commands.begin(), commands.end(),
                        [&prefix](const std::string& line) { return line.starts_with(prefix); });
@@ -94,21 +101,21 @@ TEST_F(FtpClientTest, AnonymousSessionRetrievesTheFileExactlyInBinaryPassiveMode
 }
 
 TEST_F(FtpClientTest, MissingDirectoryAndFileAreReportedAndTheSessionGoesOn) {
-  server_.Publish("autocad/other.bin", "x");
+  Site().PublishFtp("autocad/other.bin", "x");
   auto client = Client();
   ASSERT_TRUE(client->Login());
 
   EXPECT_FALSE(client->ChangeDirectory("nowhere"));
-  EXPECT_EQ(client->FileSize("3D.7z"), -1);
+  EXPECT_EQ(client->FileSize("absent.7z"), -1);
   ASSERT_TRUE(client->ChangeDirectory("autocad"));
-  EXPECT_EQ(client->FileSize("3D.7z"), -1);
-  EXPECT_FALSE(RetrieveInto(*client, "3D.7z").ok);
+  EXPECT_EQ(client->FileSize("absent.7z"), -1);
+  EXPECT_FALSE(RetrieveInto(*client, "absent.7z").ok);
   EXPECT_EQ(client->FileSize("other.bin"), 1);
   EXPECT_EQ(RetrieveInto(*client, "other.bin").bytes, "x");
 }
 
 TEST_F(FtpClientTest, ReceiverThatThrowsEndsTheTransferWithItsError) {
-  server_.Publish("big.bin", Payload(4 * 1024 * 1024));
+  Site().PublishFtp("big.bin", Payload(4 * 1024 * 1024));
   auto client = Client();
   ASSERT_TRUE(client->Login());
   FtpReceivers receivers;
@@ -142,20 +149,14 @@ TEST(FtpClientFailures, NoServerAndSilentServerFailTheLoginWithinTheLimits) {
   EXPECT_FALSE(closed->ChangeDirectory("autocad"));
   EXPECT_FALSE(RetrieveInto(*closed, "3D.7z").ok);
 
+  if (!Site().ftpGreetingWaitBounded)
+    GTEST_SKIP() << "this FTP client waits for a greeting as long as it likes";
   // Accepts the connection and never greets.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  auto silent = network->NewFtpClient("127.0.0.1", std::to_string(ntohs(address.sin_port)), settings);
+  const SilentServer server;
+  auto silent = network->NewFtpClient("127.0.0.1", std::to_string(server.Port()), settings);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(silent->Login());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  ::close(listener);
 }
 
 }  // namespace

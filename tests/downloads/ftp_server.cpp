@@ -1,6 +1,5 @@
 #include "tests/downloads/ftp_server.h"
 
-#include <sstream>
 #include <stdexcept>
 
 namespace torv::downloads::testing {
@@ -13,22 +12,12 @@ FtpServer::FtpServer(int port) : root_(folder_.Path() / "root"), port_(port) {
   // Debian's Python, where the package is installed.
   process_.emplace(
       std::vector<std::string>{"/usr/bin/python3", TORV_SOURCE_DIR "/tests/downloads/ftp_server.py",
-                               root_.string(), std::to_string(port_),
-                               (folder_.Path() / "commands.log").string()},
+                               root_.string(), std::to_string(port_), CommandLog().string()},
       port_, [this] { return "is python3-pyftpdlib installed, port " + std::to_string(port_) + " free?"; });
 }
 
 void FtpServer::Publish(const std::string& path, const std::string& bytes) const {
   WriteHostFile(root_ / path, bytes);
-}
-
-std::vector<std::string> FtpServer::Commands() const {
-  std::vector<std::string> commands;
-  const auto log = folder_.Path() / "commands.log";
-  if (!std::filesystem::exists(log)) return commands;
-  std::istringstream lines(ReadHostFile(log));
-  for (std::string line; std::getline(lines, line);) commands.push_back(line);
-  return commands;
 }
 
 }  // namespace torv::downloads::testing

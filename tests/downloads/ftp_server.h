@@ -24,8 +24,9 @@ class FtpServer {
   const std::filesystem::path& Root() const { return root_; }
   // Writes a file that the server offers at 'path' ("autocad/3D.7z").
   void Publish(const std::string& path, const std::string& bytes) const;
+  std::filesystem::path CommandLog() const { return folder_.Path() / "commands.log"; }
   // The command lines received so far ("USER anonymous", "TYPE I", ...).
-  std::vector<std::string> Commands() const;
+  std::vector<std::string> Commands() const { return ReadLogLines(CommandLog()); }
 
  private:
   TempFolder folder_;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/downloads/host_files.h"
+
 namespace torv::downloads::testing {
 
 // Runs a host program to its end; throws when it fails to start or exits
@@ -26,11 +28,5 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
-
-void WriteHostFile(const std::filesystem::path& file, const std::string& bytes);
-std::string ReadHostFile(const std::filesystem::path& file);
-
-// A TCP port on 127.0.0.1 that nothing listened on a moment ago.
-int FreePort();
 
 }  // namespace torv::downloads::testing

@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace torv::downloads::testing {
 namespace {
@@ -28,7 +26,11 @@ std::string Config(const std::filesystem::path& folder, const std::filesystem::p
          << "    listen 127.0.0.1:" << port << " ssl;\n    server_name localhost;\n"
          << "    ssl_certificate " << certificate.certificate.string() << ";\n"
          << "    ssl_certificate_key " << certificate.key.string() << ";\n"
-         << "    root " << root.string() << ";\n"
+         << "    root " << root.string()
+         << ";\n"
+         // A server that trickles: a whole answer takes far longer than any
+         // wait for its next bytes.
+         << "    location /slow/ { limit_rate 1k; }\n"
          << "  }\n}\n";
   return config.str();
 }
@@ -44,37 +46,6 @@ NginxServer::NginxServer(const TestCa& ca, std::filesystem::path root) : root_(s
   process_.emplace(std::vector<std::string>{"nginx", "-p", folder_.Path().string(), "-c", config.string(),
                                             "-e", (folder_.Path() / "error.log").string()},
                    port_, [this] { return ReadHostFile(folder_.Path() / "error.log"); });
-}
-
-std::vector<LoggedRequest> NginxServer::Requests(std::size_t atLeast) const {
-  std::vector<LoggedRequest> requests;
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    requests.clear();
-    std::istringstream log(std::filesystem::exists(folder_.Path() / "access.log")
-                               ? ReadHostFile(folder_.Path() / "access.log")
-                               : std::string());
-    for (std::string line; std::getline(log, line);) {
-      LoggedRequest request;
-      std::istringstream fields(line);
-      fields >> request.method >> request.uri;
-      const auto quoted = [&fields] {
-        std::string text;
-        fields >> std::ws;
-        fields.get();  // the opening quote
-        std::getline(fields, text, '"');
-        return text;
-      };
-      request.range = quoted();
-      fields >> request.status;
-      request.userAgent = quoted();
-      request.connection = quoted();
-      fields >> request.connectionNumber;
-      requests.push_back(request);
-    }
-    if (requests.size() >= atLeast) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return requests;
 }
 
 }  // namespace torv::downloads::testing

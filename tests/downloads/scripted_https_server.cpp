@@ -1,6 +1,5 @@
 #include "tests/downloads/scripted_https_server.h"
 
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -10,28 +9,8 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 namespace torv::downloads::testing {
-namespace {
-
-// A listening socket on 127.0.0.1 with the port the kernel chose.
-int Listen(int& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(fd);
-    throw std::runtime_error("cannot listen");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-}  // namespace
 
 ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script,
                                          std::chrono::milliseconds byteInterval)
@@ -46,7 +25,6 @@ ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script,
     SSL_CTX_free(context);
     throw std::runtime_error("cannot load the scripted server's certificate");
   }
-  listener_ = Listen(port_);
   thread_ = std::thread([this, context] {
     Serve(context);
     SSL_CTX_free(context);
@@ -56,7 +34,6 @@ ScriptedHttpsServer::ScriptedHttpsServer(const TestCa& ca, Script script,
 ScriptedHttpsServer::~ScriptedHttpsServer() {
   stopping_ = true;
   thread_.join();
-  ::close(listener_);
 }
 
 std::vector<std::string> ScriptedHttpsServer::Requests() const {
@@ -65,10 +42,11 @@ std::vector<std::string> ScriptedHttpsServer::Requests() const {
 }
 
 void ScriptedHttpsServer::Serve(void* sslContext) {
+  const int listener = static_cast<int>(listener_.Native());
   while (!stopping_) {
-    pollfd waiting{listener_, POLLIN, 0};
+    pollfd waiting{listener, POLLIN, 0};
     if (::poll(&waiting, 1, 20) <= 0) continue;
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     // Each connection on its own thread: a trickled answer holds no other.
     if (connection >= 0)
       connections_.emplace_back([this, sslContext, connection] { Answer(sslContext, connection); });
@@ -114,9 +92,5 @@ void ScriptedHttpsServer::Send(void* sslConnection, const std::string& answer) c
     if (trickling && inBody) std::this_thread::sleep_for(byteInterval_);
   }
 }
-
-SilentServer::SilentServer() { listener_ = Listen(port_); }
-
-SilentServer::~SilentServer() { ::close(listener_); }
 
 }  // namespace torv::downloads::testing

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/downloads/loopback.h"
 #include "tests/downloads/test_ca.h"
 
 namespace torv::downloads::testing {
@@ -26,39 +27,23 @@ class ScriptedHttpsServer {
   ScriptedHttpsServer(const ScriptedHttpsServer&) = delete;
   ScriptedHttpsServer& operator=(const ScriptedHttpsServer&) = delete;
 
-  std::string Server() const { return "localhost:" + std::to_string(port_); }
+  std::string Server() const { return "localhost:" + std::to_string(listener_.Port()); }
   // The heads of the requests answered so far.
   std::vector<std::string> Requests() const;
 
  private:
   void Serve(void* context);
-
   void Answer(void* context, int connection);
   void Send(void* ssl, const std::string& answer) const;
 
   Script script_;
   std::chrono::milliseconds byteInterval_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::thread thread_;
   std::vector<std::thread> connections_;  // joined when the server stops
-};
-
-// A server that accepts connections at the kernel and never says a word.
-class SilentServer {
- public:
-  SilentServer();
-  ~SilentServer();
-  SilentServer(const SilentServer&) = delete;
-  SilentServer& operator=(const SilentServer&) = delete;
-  std::string Server() const { return "localhost:" + std::to_string(port_); }
-
- private:
-  int listener_ = -1;
-  int port_ = 0;
 };
 
 }  // namespace torv::downloads::testing
