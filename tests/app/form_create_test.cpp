@@ -254,7 +254,7 @@ const StartCase kStartCases[] = {
            Acad2018(machine);
            machine.AddInventorLibrary(2019);
          },
-     .environment = {{"USERPROFILE", std::nullopt}},
+     .environment = {{"USERPROFILE", std::nullopt}, {"APPDATA", std::nullopt}},
      .edit4 = kInventor2019,
      .configAfter = kFirstStartConfig,
      .state =
