@@ -1,6 +1,7 @@
 // "Установить базу" and "Очистить" on the real window over a simulated
 // workstation with the maker's payload: message boxes in order, rows, files.
 #include <QItemSelectionModel>
+#include <QTimer>
 
 #include "catalog/database_operations.h"
 #include "tests/app/window_fixture.h"
@@ -50,10 +51,10 @@ class CatalogCommandsWindowTest : public WindowTest {
   }
 
   // "CATALOG|MANUFACTURER" of a catalog table.
-  Lines RowsOf(const std::string& table) {
+  Lines RowsOf(const std::string& table, const std::string& catalog = kCatalogs + "default_cat.mdb") {
     catalog::ConnectionSet set(std::make_shared<platform::odbc::Environment>(),
                                form_->Core().Databases().catalog.Driver());
-    set.Connect(kCatalogs + "default_cat.mdb");
+    set.Connect(catalog);
     const platform::odbc::Rows rows = catalog::ReadRows(set, "select * from [" + table + "]");
     Lines lines;
     for (std::size_t i = 0; i < rows.Size(); ++i) {
@@ -132,6 +133,42 @@ TEST_F(CatalogCommandsWindowTest, TheModelStepRunsBeforeTheClosingMessage) {
   EXPECT_EQ(Texts(), (Lines{"Не задан путь для установки 3D моделей", "Установка базы успешно завершена"}));
   EXPECT_EQ(user_.messages.at(0).kind, MessageKind::Confirmation);
   EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+}
+
+// The user clicks around while the installation lets the window handle its
+// input: nothing may move its rows into another database.
+TEST_F(CatalogCommandsWindowTest, ThePickerAndTheVersionSelectorWaitWhileTheInstallationRuns) {
+  const std::string catalog2017 = workstation_.AddCatalogDatabases("2017", "ru-RU");
+  workstation_.FillAcadCatalog(catalog2017);
+  user_.messages.clear();
+  user_.fileAnswers = {catalog2017};
+  form_->BCButton5->click();
+  bool clicked = false;
+  QTimer::singleShot(0, form_.get(), [&] {
+    clicked = true;
+    form_->BCButton9->click();
+    const int row = form_->ComboBox1->findText(QStringLiteral("2017"));
+    form_->ComboBox1->setCurrentIndex(row);
+    form_->ComboBox1->activated(row);
+    form_->MenuItem3->trigger();
+  });
+
+  form_->BCButton2->click();
+
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
+  EXPECT_TRUE(user_.fileRequests.empty());
+  EXPECT_EQ(form_->Edit2->text().toStdString(), catalog_);
+  EXPECT_EQ(RowsOf("CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB", "ВА-ТОРВ-63-1P-16|ТОРВ",
+                                 "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+  EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+  EXPECT_EQ(RowsOf("CB", catalog2017), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB"}));
+  EXPECT_EQ(RowsOf("TRMS", catalog2017), Lines{"2002-1201|WAGO"});
+  EXPECT_FALSE(workstation_.Exists(kInstaller + "лог.txt"));
+  // Once it has ended, the controls answer again.
+  EXPECT_TRUE(form_->BCButton9->isEnabled());
+  form_->BCButton9->click();
+  EXPECT_EQ(user_.fileRequests.size(), 1u);
 }
 
 class ClosedCatalogWindowTest : public CatalogCommandsWindowTest {
