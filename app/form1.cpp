@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QStringList>
 #include <exception>
@@ -139,7 +140,7 @@ TForm1::TForm1(const platform::Services& services, QWidget* parent) : QMainWindo
 
   core_ = std::make_unique<installer::Installer>(
       services,
-      installer::InstallerView{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this});
+      installer::InstallerView{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this});
   Memo1->setPlainText(Joined(core_->News()));
   ConnectHandlers();
   FormCreate();
@@ -380,6 +381,22 @@ void TForm1::StartUnpackTimer() { Timer1->start(); }
 void TForm1::StopUnpackTimer() { Timer1->stop(); }
 void TForm1::ShowUpdateDate(const std::string& text) { Edit3->setText(QString::fromStdString(text)); }
 void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+// The command page and the menu; the other pages stay readable.
+void TForm1::EnableCommands(bool enabled) {
+  TabSheet1->setEnabled(enabled);
+  MenuItem1->setEnabled(enabled);
+  if (enabled && closeWhenDone_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  closeWhenDone_ = core_->Busy();
+  if (closeWhenDone_) {
+    event->ignore();
+  } else {
+    event->accept();
+  }
+}
 
 // Bound, and doing nothing by design.
 void TForm1::Edit2Click() {}

@@ -36,7 +36,8 @@ class TForm1 : public QMainWindow,
                private installer::StatusPanels,
                private installer::UnpackTimer,
                private installer::UpdateDateField,
-               private installer::PendingEvents {
+               private installer::PendingEvents,
+               private installer::CommandControls {
   Q_OBJECT
 
  public:
@@ -150,8 +151,13 @@ class TForm1 : public QMainWindow,
   void StopUnpackTimer() override;
   void ShowUpdateDate(const std::string& text) override;
   void ProcessPendingEvents() override;
+  void EnableCommands(bool enabled) override;
+
+  // A close asked for while a long command runs waits for its end.
+  void closeEvent(QCloseEvent* event) override;
 
   std::unique_ptr<installer::Installer> core_;
+  bool closeWhenDone_ = false;
 };
 
 }  // namespace torv::app

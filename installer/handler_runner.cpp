@@ -6,36 +6,57 @@ namespace torv::installer {
 namespace {
 
 // Restores a value however the scope ends.
+template <typename Value>
 class Restore {
  public:
-  Restore(int& value, int during) : value_(value), saved_(value) { value_ = during; }
+  Restore(Value& value, Value during) : value_(value), saved_(value) { value_ = during; }
   ~Restore() { value_ = saved_; }
   Restore(const Restore&) = delete;
   Restore& operator=(const Restore&) = delete;
 
  private:
-  int& value_;
-  int saved_;
+  Value& value_;
+  Value saved_;
+};
+
+// The front end's controls are off while a long command runs, and on again
+// however it ends.
+class ControlsOff {
+ public:
+  explicit ControlsOff(CommandControls& controls) : controls_(controls) { controls_.EnableCommands(false); }
+  ~ControlsOff() { controls_.EnableCommands(true); }
+  ControlsOff(const ControlsOff&) = delete;
+  ControlsOff& operator=(const ControlsOff&) = delete;
+
+ private:
+  CommandControls& controls_;
 };
 
 }  // namespace
 
-void HandlerRunner::Run(const std::function<void()>& command) {
+void HandlerRunner::Run(const std::function<void()>& command, Kind kind) {
   if (depth_ > 0) {
-    Restore nested(depth_, depth_ + 1);
+    Restore<int> nested(depth_, depth_ + 1);
     command();
     return;
   }
+  if (busy_ && kind != Kind::kWatcher) return;
   try {
-    Restore outermost(depth_, 1);
-    command();
+    Restore<int> outermost(depth_, 1);
+    if (kind == Kind::kLong) {
+      Restore<bool> running(busy_, true);
+      ControlsOff off(controls_);
+      command();
+    } else {
+      command();
+    }
   } catch (const std::exception& error) {
     dialogs_.Error(error.what());
   }
 }
 
 void HandlerRunner::ProcessPendingEvents() {
-  Restore fromTheLoop(depth_, 0);
+  Restore<int> fromTheLoop(depth_, 0);
   events_.ProcessPendingEvents();
 }
 

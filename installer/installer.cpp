@@ -33,24 +33,17 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
   return catalog::ConnectionSets(catalog::DatabaseDriver{driver, services.databasePath}, environment);
 }
 
-// Clears a flag however the scope ends.
-class Running {
- public:
-  explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Running() { flag_ = false; }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
-
- private:
-  bool& flag_;
-};
+// While 7-Zip unpacks into the model folders, nothing may delete them or
+// download into them.
+constexpr char kUnpackUnderWay[] =
+    "Распаковка 3D моделей ещё не завершена. Дождитесь её окончания и повторите операцию.";
 
 }  // namespace
 
 Installer::Installer(const platform::Services& services, const InstallerView& view)
     : services_(services),
       view_(view),
-      runner_(*services.dialogs, view.events),
+      runner_(*services.dialogs, view.events, view.controls),
       databases_(MakeConnectionSets(services)) {}
 
 settings::InstallerSettings Installer::ConfiguredSettings() const {
@@ -105,17 +98,20 @@ void Installer::ChooseModelFolder() {
   });
 }
 
-void Installer::Install() { RunCatalogCommand(catalog::InstallCatalog); }
-void Installer::Remove() { RunCatalogCommand(catalog::RemoveCatalog); }
+void Installer::Install() {
+  runner_.Run([this] { catalog::InstallCatalog(CatalogCommandOnView()); }, HandlerRunner::Kind::kLong);
+}
 
-// The front end handles input in the commands' loops; two of them on the
-// same connections would work through each other's tables.
-void Installer::RunCatalogCommand(void (*command)(const catalog::CatalogCommand&)) {
-  runner_.Run([this, command] {
-    if (catalogCommandRunning_) return;
-    Running running(catalogCommandRunning_);
-    command(CatalogCommandOnView());
-  });
+void Installer::Remove() {
+  runner_.Run(
+      [this] {
+        if (unpackJob_) {
+          services_.dialogs->Error(kUnpackUnderWay);
+          return;
+        }
+        catalog::RemoveCatalog(CatalogCommandOnView());
+      },
+      HandlerRunner::Kind::kLong);
 }
 
 catalog::CatalogCommand Installer::CatalogCommandOnView() {
@@ -129,11 +125,14 @@ catalog::CatalogCommand Installer::CatalogCommandOnView() {
 }
 
 void Installer::GenerateFootprints() {
-  runner_.Run([this] {
-    catalog::GenerateFootprintTable(
-        databases_, {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory},
-        *services_.files, *services_.locale, *services_.dialogs, *this);
-  });
+  runner_.Run(
+      [this] {
+        catalog::GenerateFootprintTable(
+            databases_,
+            {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory},
+            *services_.files, *services_.locale, *services_.dialogs, *this);
+      },
+      HandlerRunner::Kind::kLong);
 }
 
 void Installer::TestConnection() {
@@ -157,21 +156,17 @@ downloads::ModelPackageContext Installer::ModelPackageServices(std::string downl
 
 downloads::ModelPackageReport Installer::DownloadModels() {
   downloads::ModelPackageReport report;
-  runner_.Run([this, &report] { report = RunModelPackage(); });
+  runner_.Run([this, &report] { report = RunModelPackage(); }, HandlerRunner::Kind::kLong);
   return report;
 }
 
 void Installer::RunModelPackageStep() { RunModelPackage(); }
 
 downloads::ModelPackageReport Installer::RunModelPackage() {
-  // The front end handles input during a transfer, so the installation can
-  // be started again from inside it; a second step would write into the
-  // archive that this one is receiving.
-  if (modelDownloadRunning_) {
-    services_.dialogs->Error("Загрузка 3D моделей уже выполняется. Дождитесь её окончания.");
+  if (unpackJob_ && ModelsWanted()) {
+    services_.dialogs->Error(kUnpackUnderWay);
     return {};
   }
-  Running running(modelDownloadRunning_);
   downloads::ModelPackageReport report =
       downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
   if (report.unpack) unpackJob_ = report.unpack;
@@ -179,15 +174,17 @@ downloads::ModelPackageReport Installer::RunModelPackage() {
 }
 
 void Installer::CheckUnpack() {
-  runner_.Run([this] {
-    if (!unpackJob_) {
-      view_.unpackTimer.StopUnpackTimer();
-      return;
-    }
-    // Done with the job once 7-Zip has ended, however the questions end.
-    const downloads::UnpackJob job = *std::exchange(unpackJob_, std::nullopt);
-    if (downloads::Timer1Timer(ModelPackageServices({}), *this, job)) unpackJob_ = job;
-  });
+  runner_.Run(
+      [this] {
+        if (!unpackJob_) {
+          view_.unpackTimer.StopUnpackTimer();
+          return;
+        }
+        // Done with the job once 7-Zip has ended, however the questions end.
+        const downloads::UnpackJob job = *std::exchange(unpackJob_, std::nullopt);
+        if (downloads::Timer1Timer(ModelPackageServices({}), *this, job)) unpackJob_ = job;
+      },
+      HandlerRunner::Kind::kWatcher);
 }
 
 void Installer::OpenManualUpdate() {

@@ -70,6 +70,8 @@ class Installer : private environment::TargetControls,
   // Runs a command of the front end's own (a move between the group lists)
   // as the core runs its commands.
   void Run(const std::function<void()>& command) { runner_.Run(command); }
+  // A long command runs: the front end waits for its end before it closes.
+  bool Busy() const { return runner_.Busy(); }
 
   const InstallerState& State() const { return state_; }
   catalog::ConnectionSets& Databases() { return databases_; }
@@ -77,7 +79,6 @@ class Installer : private environment::TargetControls,
  private:
   void StartUp();
   void FollowCatalogPath();
-  void RunCatalogCommand(void (*command)(const catalog::CatalogCommand&));
   catalog::CatalogCommand CatalogCommandOnView();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
   downloads::ModelPackageReport RunModelPackage();
@@ -118,8 +119,6 @@ class Installer : private environment::TargetControls,
   bool terminateRequested_ = false;
   // The project file dialog's remembered file, kept across runs and cancels.
   std::string templateDialogFileName_;
-  bool catalogCommandRunning_ = false;
-  bool modelDownloadRunning_ = false;
   // The unpack that the timer watches, kept until it has finished with it.
   std::optional<downloads::UnpackJob> unpackJob_;
 };

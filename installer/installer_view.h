@@ -94,6 +94,13 @@ class PendingEvents {
   virtual void ProcessPendingEvents() = 0;
 };
 
+// The controls that start commands: off while a long command runs.
+class CommandControls {
+ public:
+  virtual ~CommandControls() = default;
+  virtual void EnableCommands(bool enabled) = 0;
+};
+
 // The front end as the core sees it. Not owned.
 struct InstallerView {
   CatalogPathField& catalogPath;
@@ -106,6 +113,7 @@ struct InstallerView {
   UnpackTimer& unpackTimer;
   UpdateDateField& updateDate;
   PendingEvents& events;
+  CommandControls& controls;
 };
 
 }  // namespace torv::installer

@@ -1,10 +1,12 @@
 // "Установить базу" and "Очистить" on the real window over a simulated
 // workstation with the maker's payload: message boxes in order, rows, files.
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTimer>
 
 #include "catalog/database_operations.h"
 #include "tests/app/window_fixture.h"
+#include "tests/fixtures/eventually.h"
 
 namespace torv::app {
 namespace {
@@ -169,6 +171,25 @@ TEST_F(CatalogCommandsWindowTest, ThePickerAndTheVersionSelectorWaitWhileTheInst
   EXPECT_TRUE(form_->BCButton9->isEnabled());
   form_->BCButton9->click();
   EXPECT_EQ(user_.fileRequests.size(), 1u);
+}
+
+TEST_F(CatalogCommandsWindowTest, ClosingDuringTheInstallationWaitsForItsEnd) {
+  user_.messages.clear();
+  form_->BCButton5->click();
+  bool visibleAfterClose = false;
+  QTimer::singleShot(0, form_.get(), [&] {
+    form_->close();
+    visibleAfterClose = form_->isVisible();
+  });
+
+  form_->BCButton2->click();
+
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
+  EXPECT_TRUE(fixtures::Eventually([&] {
+    QCoreApplication::processEvents();
+    return !form_->isVisible();
+  }));
 }
 
 class ClosedCatalogWindowTest : public CatalogCommandsWindowTest {

@@ -155,9 +155,9 @@ TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWri
   const downloads::ModelPackageReport report = RunStep();
   sampler.stop();
 
-  ASSERT_EQ(user_.messages.size(), 1u);
-  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
-  EXPECT_EQ(user_.messages[0].text, "Загрузка 3D моделей уже выполняется. Дождитесь её окончания.");
+  // The second start is refused while the first runs, without a word: the
+  // window's controls are off for that time.
+  EXPECT_TRUE(user_.messages.empty());
   ASSERT_GT(samples.size(), 2u);  // the window ran during the transfer
   for (const auto& sample : samples) {
     EXPECT_EQ(sample.panel1, "Скачано:");
@@ -258,6 +258,27 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
   EXPECT_EQ(user_.messages[0].text, kQuestion);
   EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_FALSE(workstation_.Exists(kScript));
+}
+
+TEST_F(ModelPackageWindowTest, WhileTheUnpackRunsRemovalAndANewStepAreRefused) {
+  StartFtp();
+  ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
+  downloads::testing::TempFolder host;
+  NamedProcess sevenZip(host.Path(), "7zG.exe");
+  Target(kModels);
+  RunStep();
+  ASSERT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + kMarker); }));
+  const std::string refused =
+      "Распаковка 3D моделей ещё не завершена. Дождитесь её окончания и повторите операцию.";
+
+  form_->BCButton3->click();
+  RunStep();
+
+  ASSERT_EQ(user_.messages.size(), 2u);
+  EXPECT_EQ(user_.messages[0].text, refused);
+  EXPECT_EQ(user_.messages[1].text, refused);
+  EXPECT_TRUE(workstation_.Exists(kModels + kMarker));
+  EXPECT_TRUE(workstation_.Exists(kModels + "3D.7z"));
 }
 
 TEST_F(ModelPackageWindowTest, ArchiveQuestionDeletesOnYesAndKeepsOnCancel) {

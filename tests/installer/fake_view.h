@@ -20,8 +20,11 @@ struct FakeView : CatalogPathField,
                   StatusPanels,
                   UnpackTimer,
                   UpdateDateField,
-                  PendingEvents {
-  InstallerView Roles() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this}; }
+                  PendingEvents,
+                  CommandControls {
+  InstallerView Roles() {
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+  }
 
   std::string CatalogPath() const override { return catalogPath; }
   void ShowCatalogPath(const std::string& path) override { catalogPath = path; }
@@ -47,6 +50,8 @@ struct FakeView : CatalogPathField,
     if (pendingEvent) std::exchange(pendingEvent, nullptr)();
   }
 
+  void EnableCommands(bool enabled) override { commandsEnabled = enabled; }
+
   std::string catalogPath;
   std::string version;
   std::string language;
@@ -60,6 +65,7 @@ struct FakeView : CatalogPathField,
   std::vector<std::string> panels = std::vector<std::string>(5);
   bool unpackTimerRunning = false;
   std::string updateDate = "Edit3";
+  bool commandsEnabled = true;
   // Input waiting for the next processing of pending events; runs once.
   std::function<void()> pendingEvent;
 };

@@ -23,7 +23,7 @@ class HandlerRunnerTest : public testing::Test {
 
   fixtures::ScriptedUser user_;
   FakeView view_;
-  HandlerRunner runner_{user_, view_};
+  HandlerRunner runner_{user_, view_, view_};
 };
 
 TEST_F(HandlerRunnerTest, AnEscapingErrorIsShownAndTheNextCommandRuns) {
@@ -60,6 +60,33 @@ TEST_F(HandlerRunnerTest, ACommandStartedFromPendingEventsIsReportedOnItsOwn) {
   });
   EXPECT_TRUE(continued);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"щелчок во время установки", "после"}));
+}
+
+TEST_F(HandlerRunnerTest, WhileALongCommandRunsOnlyTheWatcherMayStart) {
+  std::vector<std::string> ran;
+  view_.pendingEvent = [&] {
+    EXPECT_FALSE(view_.commandsEnabled);
+    runner_.Run([&] { ran.push_back("short"); });
+    runner_.Run([&] { ran.push_back("long"); }, HandlerRunner::Kind::kLong);
+    runner_.Run([&] { ran.push_back("watcher"); }, HandlerRunner::Kind::kWatcher);
+  };
+  runner_.Run(
+      [&] {
+        EXPECT_TRUE(runner_.Busy());
+        runner_.ProcessPendingEvents();
+        // What the command itself runs is part of it.
+        runner_.Run([&] { ran.push_back("nested"); });
+        throw std::runtime_error("сбой установки");
+      },
+      HandlerRunner::Kind::kLong);
+
+  EXPECT_EQ(ran, (std::vector<std::string>{"watcher", "nested"}));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"сбой установки"});
+  // However it ended, the controls are on again and commands run.
+  EXPECT_TRUE(view_.commandsEnabled);
+  EXPECT_FALSE(runner_.Busy());
+  runner_.Run([&] { ran.push_back("after"); });
+  EXPECT_EQ(ran.back(), "after");
 }
 
 }  // namespace
