@@ -234,5 +234,18 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesTheOldFile) {
   EXPECT_EQ(files_.List("C:\\inst").size(), 1u);
 }
 
+TEST_F(PosixFileSystemTest, FolderThatCannotBeListedFailsWithItsPath) {
+  // Root reads any folder, so a folder without read bits stands for one
+  // whose permissions deny listing.
+  TempDrives::Write(drives_ / "C/t/locked/inside.txt", "x");
+  fs::permissions(drives_ / "C/t/locked", fs::perms::none);
+
+  EXPECT_EQ(ErrorOf([&] { files_.List("C:\\t\\locked"); }),
+            "Не удалось прочитать папку: C:\\t\\locked (Отказано в доступе)");
+  EXPECT_EQ(ErrorOf([&] { files_.RemoveTree("C:\\t"); }),
+            "Не удалось прочитать папку: C:\\t\\locked (Отказано в доступе)");
+  EXPECT_TRUE(fs::exists(drives_ / "C/t/locked/inside.txt"));
+}
+
 }  // namespace
 }  // namespace torv::platform::posix
