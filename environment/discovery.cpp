@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/utf8.h"
 
 namespace torv::environment {
@@ -12,12 +13,15 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Names of the sub-folders of 'folder', in listing order.
+// Names of the sub-folders of 'folder', in listing order. A folder that
+// cannot be listed gives none, as a missing one does.
 std::vector<std::string> SubfolderNames(const platform::FileSystem& files, const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : files.List(folder)) {
-    if (entry.IsDirectory()) names.push_back(entry.name);
-  }
+  platform::IgnoringFailure([&] {
+    for (const auto& entry : files.List(folder)) {
+      if (entry.IsDirectory()) names.push_back(entry.name);
+    }
+  });
   return names;
 }
 

@@ -43,7 +43,8 @@ class FileSystem {
   virtual void SetReadOnly(const std::string& path, bool readOnly) = 0;
 
   // The entries of a folder without "." and "..", in NTFS order (ordinal
-  // order of the upper-cased names). Empty when the folder does not exist.
+  // order of the upper-cased names). Empty when the folder does not exist;
+  // throws when it exists but cannot be listed.
   virtual std::vector<DirectoryEntry> List(const std::string& folder) const = 0;
 
   virtual std::string ReadFile(const std::string& path) const = 0;

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kNewFileMode = 0644;
 
 class FileDescriptor {
@@ -114,13 +115,20 @@ int ReplaceThroughTemporary(const fs::path& target, mode_t mode, const std::func
 }
 
 // Names in a folder in NTFS order: ordinal order of the upper-cased names.
-std::vector<std::string> SortedNames(const fs::path& folder) {
+// Root lists any folder, so a folder without read bits is refused here, as
+// Windows refuses one whose permissions deny listing.
+std::vector<std::string> SortedNames(const fs::path& folder, std::string_view windowsFolder) {
+  static constexpr std::string_view kLead = "Не удалось прочитать папку";
+  if (const auto info = Stat(folder); info && (info->st_mode & kReadBits) == 0) {
+    Fail(kLead, windowsFolder, EACCES, folder);
+  }
   std::vector<std::pair<std::string, std::string>> keyed;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     keyed.emplace_back(UpperCase(name), std::move(name));
   }
+  if (ec) Fail(kLead, windowsFolder, ec.value(), folder);
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> names;
   names.reserve(keyed.size());
@@ -198,7 +206,7 @@ std::vector<DirectoryEntry> PosixFileSystem::List(const std::string& folder) con
   const auto info = Stat(target.native);
   if (!info || !S_ISDIR(info->st_mode)) return {};
   std::vector<DirectoryEntry> entries;
-  for (auto& name : SortedNames(*target.native)) {
+  for (auto& name : SortedNames(*target.native, target.windows)) {
     const fs::path child = *target.native / name;
     auto childInfo = Stat(child);
     if (!childInfo) childInfo = LinkStat(child);  // a dangling link is listed as a file
@@ -329,7 +337,7 @@ void PosixFileSystem::RemoveTree(const std::string& path) {
 }
 
 void PosixFileSystem::RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const {
-  for (const auto& name : SortedNames(*folder.native)) {
+  for (const auto& name : SortedNames(*folder.native, folder.windows)) {
     const Target child{Child(folder.windows, name), *folder.native / name};
     const auto info = LinkStat(*child.native);
     if (info && S_ISDIR(info->st_mode)) {

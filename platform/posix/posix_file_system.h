@@ -17,7 +17,8 @@ namespace torv::platform::posix {
 
 // Windows file semantics over the drive folders of a DriveMap. The current
 // directory is held here, not taken from the process. Because tests run as
-// root, the read-only attribute (a file without write bits) is enforced here.
+// root, the read-only attribute (a file without write bits) is enforced here,
+// and so is a folder that may not be listed (one without read bits).
 // Folders have no read-only attribute; hidden and system are never set.
 class PosixFileSystem : public FileSystem {
  public:
