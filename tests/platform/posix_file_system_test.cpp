@@ -234,6 +234,17 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesTheOldFile) {
   EXPECT_EQ(files_.List("C:\\inst").size(), 1u);
 }
 
+TEST_F(PosixFileSystemTest, CopiesOfReadOnlyFilesAreWritable) {
+  TempDrives::Write(drives_ / "C/cd/menu.txt", "shipped");
+  files_.SetReadOnly("C:\\cd\\menu.txt", true);
+
+  files_.CopyFile("C:\\cd\\menu.txt", "D:\\menu.txt");
+  EXPECT_EQ(files_.Attributes("D:\\menu.txt"), 0x20u);
+  files_.CopyFile("C:\\cd\\menu.txt", "D:\\menu.txt");  // a later installation refreshes it
+  files_.DeleteFile("D:\\menu.txt");                    // and the removal takes it away
+  EXPECT_EQ(files_.Attributes("C:\\cd\\menu.txt"), 0x21u);
+}
+
 TEST_F(PosixFileSystemTest, FolderThatCannotBeListedFailsWithItsPath) {
   // Root reads any folder, so a folder without read bits stands for one
   // whose permissions deny listing.
