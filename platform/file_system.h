@@ -54,6 +54,7 @@ class FileSystem {
   // Appends to a file, creating it when missing.
   virtual void AppendFile(const std::string& path, std::string_view bytes) = 0;
   // Copies a file over whatever is at 'to', keeping the modification time.
+  // The copy is writable even when the source is read-only.
   virtual void CopyFile(const std::string& from, const std::string& to) = 0;
   // Refuses a read-only file and the executable of a running program.
   virtual void DeleteFile(const std::string& path) = 0;

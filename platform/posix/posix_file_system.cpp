@@ -285,8 +285,10 @@ void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
   if (targetInfo && (S_ISDIR(targetInfo->st_mode) || IsReadOnlyFile(*targetInfo))) {
     Fail(kLead, both, EACCES, target.native);
   }
-  // Like CopyFileW: the copy takes the source's attributes and times.
-  const int error = ReplaceThroughTemporary(*target.native, sourceInfo.st_mode & 07777, [&](int out) {
+  // The copy takes the source's times, and is writable whatever the source
+  // is: the installer's copies are its own to refresh and remove.
+  const mode_t mode = (sourceInfo.st_mode & 07777) | S_IWUSR;
+  const int error = ReplaceThroughTemporary(*target.native, mode, [&](int out) {
     if (const int copyError = CopyAll(in.get(), out)) return copyError;
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
     return ::futimens(out, times) == 0 ? 0 : errno;

@@ -183,6 +183,12 @@ void WindowsFileSystem::CopyFile(const std::string& from, const std::string& to)
   if (!CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), FALSE)) {
     ThrowLastError("Не удалось скопировать файл", from + " -> " + to);
   }
+  // CopyFileW carries the source's read-only bit (a CD, an archive's
+  // attributes); the installer's copies are its own to refresh and remove.
+  const DWORD attributes = AttributesOf(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetReadOnly(to, false);
+  }
 }
 
 void WindowsFileSystem::DeleteFile(const std::string& path) {
