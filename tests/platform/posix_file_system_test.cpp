@@ -258,5 +258,22 @@ TEST_F(PosixFileSystemTest, FolderThatCannotBeListedFailsWithItsPath) {
   EXPECT_TRUE(fs::exists(drives_ / "C/t/locked/inside.txt"));
 }
 
+TEST_F(PosixFileSystemTest, LinkedFolderIsUnlinkedNeverWalked) {
+  // A symbolic link stands for a junction: the folder it points to stays.
+  TempDrives::Write(drives_ / "D/target/keep.txt", "keep");
+  fs::create_directories(drives_ / "C/panel");
+  fs::create_directories(drives_ / "C/tree");
+  fs::create_directory_symlink(drives_ / "D/target", drives_ / "C/panel/ТОРВ");
+  fs::create_directory_symlink(drives_ / "D/target", drives_ / "C/tree/inner");
+
+  EXPECT_EQ(files_.Attributes("C:\\panel\\ТОРВ"), 0x410u);
+  EXPECT_EQ(files_.List("C:\\tree").at(0).attributes, 0x410u);
+  files_.RemoveTree("C:\\panel\\ТОРВ");
+  files_.RemoveTree("C:\\tree");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_ / "C/panel/ТОРВ")));
+  EXPECT_FALSE(fs::exists(drives_ / "C/tree"));
+  EXPECT_EQ(TempDrives::Read(drives_ / "D/target/keep.txt"), "keep");
+}
+
 }  // namespace
 }  // namespace torv::platform::posix
