@@ -15,7 +15,18 @@ enum FileAttribute : std::uint32_t {
   kAttributeSystem = 0x4,
   kAttributeDirectory = 0x10,
   kAttributeArchive = 0x20,
+  kAttributeReparsePoint = 0x400,
 };
+
+// What removing a folder tree does with an entry of these attributes. A
+// folder that is a reparse point (a junction) is only unlinked, never
+// walked: the files it points to belong to another folder.
+enum class RemovalStep { kDeleteFile, kUnlinkFolder, kRemoveTree };
+inline RemovalStep RemovalStepFor(std::uint32_t attributes) {
+  if ((attributes & kAttributeDirectory) == 0) return RemovalStep::kDeleteFile;
+  if ((attributes & kAttributeReparsePoint) != 0) return RemovalStep::kUnlinkFolder;
+  return RemovalStep::kRemoveTree;
+}
 
 struct DirectoryEntry {
   std::string name;  // as stored, UTF-8
@@ -63,7 +74,8 @@ class FileSystem {
   // Removes an empty folder.
   virtual void RemoveDirectory(const std::string& path) = 0;
   // Removes a folder with everything below it, children first; stops at
-  // the first entry it cannot delete and throws.
+  // the first entry it cannot delete and throws. A junction, at the top or
+  // below, is unlinked and what it points to is left alone.
   virtual void RemoveTree(const std::string& path) = 0;
   // Last modification time in nanoseconds since 1970-01-01 UTC.
   virtual std::int64_t ModificationTime(const std::string& path) const = 0;

@@ -143,6 +143,15 @@ std::uint32_t AttributesOf(const struct stat& info) {
   return attributes;
 }
 
+// Attributes of what stands at 'native' itself: a symbolic link is a reparse
+// point, and a folder one when it points to a folder, as a junction is.
+std::optional<std::uint32_t> OwnAttributes(const fs::path& native) {
+  const auto link = LinkStat(native);
+  if (!link) return std::nullopt;
+  if (!S_ISLNK(link->st_mode)) return AttributesOf(*link);
+  return AttributesOf(Stat(native).value_or(*link)) | kAttributeReparsePoint;
+}
+
 std::string Child(const std::string& windowsFolder, const std::string& name) {
   return windowsFolder.back() == '\\' ? windowsFolder + name : windowsFolder + '\\' + name;
 }
@@ -186,9 +195,8 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) const {
 }
 
 std::optional<std::uint32_t> PosixFileSystem::Attributes(const std::string& path) const {
-  const auto info = Stat(Resolve(path).native);
-  if (!info) return std::nullopt;
-  return AttributesOf(*info);
+  const auto native = Resolve(path).native;
+  return native ? OwnAttributes(*native) : std::nullopt;
 }
 
 void PosixFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
@@ -207,11 +215,9 @@ std::vector<DirectoryEntry> PosixFileSystem::List(const std::string& folder) con
   if (!info || !S_ISDIR(info->st_mode)) return {};
   std::vector<DirectoryEntry> entries;
   for (auto& name : SortedNames(*target.native, target.windows)) {
-    const fs::path child = *target.native / name;
-    auto childInfo = Stat(child);
-    if (!childInfo) childInfo = LinkStat(child);  // a dangling link is listed as a file
-    if (!childInfo) continue;                     // gone while listing
-    entries.push_back({std::move(name), AttributesOf(*childInfo)});
+    const auto attributes = OwnAttributes(*target.native / name);
+    if (!attributes) continue;  // gone while listing
+    entries.push_back({std::move(name), *attributes});
   }
   return entries;
 }
@@ -330,26 +336,30 @@ void PosixFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 void PosixFileSystem::RemoveTree(const std::string& path) {
+  static constexpr std::string_view kLead = "Не удалось удалить папку";
   const Target target = Resolve(path);
-  const auto info = target.native ? LinkStat(*target.native) : std::nullopt;
-  if (!info || !S_ISDIR(info->st_mode))
-    Fail("Не удалось удалить папку", target.windows, ENOENT, target.native);
-  if (IsDriveRoot(target.windows)) Fail("Не удалось удалить папку", target.windows, EACCES, target.native);
-  RemoveTreeResolved(target, RunningExecutables());
+  const auto attributes = target.native ? OwnAttributes(*target.native) : std::nullopt;
+  const RemovalStep step = attributes ? RemovalStepFor(*attributes) : RemovalStep::kDeleteFile;
+  if (step == RemovalStep::kDeleteFile) Fail(kLead, target.windows, ENOENT, target.native);
+  if (IsDriveRoot(target.windows)) Fail(kLead, target.windows, EACCES, target.native);
+  RemoveResolved(target, step, RunningExecutables());
 }
 
-void PosixFileSystem::RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const {
-  for (const auto& name : SortedNames(*folder.native, folder.windows)) {
-    const Target child{Child(folder.windows, name), *folder.native / name};
-    const auto info = LinkStat(*child.native);
-    if (info && S_ISDIR(info->st_mode)) {
-      RemoveTreeResolved(child, running);
-    } else {
-      DeleteResolved(child, running);
+void PosixFileSystem::RemoveResolved(const Target& target, RemovalStep step,
+                                     const std::set<FileId>& running) const {
+  if (step == RemovalStep::kDeleteFile) return DeleteResolved(target, running);
+  if (step == RemovalStep::kRemoveTree) {
+    for (const auto& name : SortedNames(*target.native, target.windows)) {
+      const Target child{Child(target.windows, name), *target.native / name};
+      if (const auto attributes = OwnAttributes(*child.native)) {
+        RemoveResolved(child, RemovalStepFor(*attributes), running);
+      }
     }
   }
-  if (::rmdir(folder.native->c_str()) != 0)
-    Fail("Не удалось удалить папку", folder.windows, errno, folder.native);
+  // A linked folder is unlinked; the folder it points to stays.
+  const int result =
+      step == RemovalStep::kUnlinkFolder ? ::unlink(target.native->c_str()) : ::rmdir(target.native->c_str());
+  if (result != 0) Fail("Не удалось удалить папку", target.windows, errno, target.native);
 }
 
 std::int64_t PosixFileSystem::ModificationTime(const std::string& path) const {

@@ -53,7 +53,7 @@ class PosixFileSystem : public FileSystem {
   std::pair<Target, std::optional<struct stat>> ResolveWritable(std::string_view lead,
                                                                 const std::string& path) const;
   void DeleteResolved(const Target& target, const std::set<FileId>& running) const;
-  void RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const;
+  void RemoveResolved(const Target& target, RemovalStep step, const std::set<FileId>& running) const;
 
   DriveMap drives_;
   std::string currentDirectory_;
