@@ -275,5 +275,27 @@ TEST_F(PosixFileSystemTest, LinkedFolderIsUnlinkedNeverWalked) {
   EXPECT_EQ(TempDrives::Read(drives_ / "D/target/keep.txt"), "keep");
 }
 
+TEST_F(PosixFileSystemTest, NamesOfDotsNeverLeaveTheDrive) {
+  // "..." is read as GetFullPathNameW reads it, "..", which names nothing
+  // on a drive: it must not reach the host folder above the drive folders.
+  TempDrives::Write(drives_ / "outside.txt", "host");
+  TempDrives::Write(drives_ / "C/inside.txt", "drive");
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\...\\outside.txt", "C:\\..\\outside.txt"},
+      {"C:\\inst\\...\\...\\x\\..\\outside.txt", "C:\\inst\\..\\..\\outside.txt"},
+      {"C:\\...\\C\\inside.txt", "C:\\..\\C\\inside.txt"},
+  };
+  for (const auto& [path, absolute] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(files_.FileExists(path));
+    EXPECT_EQ(ErrorOf([&] { files_.DeleteFile(path); }),
+              "Не удалось удалить файл: " + absolute + " (Системе не удается найти указанный путь)");
+    EXPECT_EQ(ErrorOf([&] { files_.ReadFile(path); }),
+              "Не удалось прочитать файл: " + absolute + " (Системе не удается найти указанный путь)");
+  }
+  EXPECT_EQ(TempDrives::Read(drives_ / "outside.txt"), "host");
+  EXPECT_EQ(TempDrives::Read(drives_ / "C/inside.txt"), "drive");
+}
+
 }  // namespace
 }  // namespace torv::platform::posix

@@ -261,5 +261,17 @@ TEST_F(PosixShellTest, MissingTargetsReturnFalse) {
   EXPECT_FALSE(Open("C:\\Work\\touch.exe", "", "C:\\No such folder"));
 }
 
+TEST_F(PosixShellTest, DelNeverLeavesTheDrive) {
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  TempDrives::Write(temp_ / "outside.txt", "host");
+  WriteScript("C:\\Work\\escape.cmd", {"del /q C:\\...\\outside.txt",
+                                       "del /q C:\\Work\\...\\...\\outside.txt", "touch.exe done.flag"});
+
+  ASSERT_TRUE(Open("C:\\Work\\escape.cmd"));
+
+  ASSERT_TRUE(Appears("C:\\Work\\done.flag"));
+  EXPECT_EQ(TempDrives::Read(temp_ / "outside.txt"), "host");
+}
+
 }  // namespace
 }  // namespace torv::platform::posix
