@@ -9,6 +9,17 @@
 
 namespace torv::platform::posix {
 namespace fs = std::filesystem;
+namespace {
+
+// "." and ".." survive in a full path only as names ("..." loses one final
+// period, as GetFullPathNameW has it), and Windows finds no file by them; a
+// NUL byte ends a name for Windows and the host alike. Followed on the host,
+// any of them could lead outside the drive.
+bool IsName(std::string_view segment) {
+  return segment != "." && segment != ".." && segment.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
 
 DriveMap::DriveMap(fs::path drivesRoot) {
   if (!drivesRoot.empty()) drivesRoot_ = fs::absolute(drivesRoot).lexically_normal();
@@ -36,6 +47,7 @@ std::optional<fs::path> DriveMap::ToNative(std::string_view windowsPath) const {
   fs::path native = *root;
   bool exists = true;  // while the segments so far exist, match by case
   for (const auto& segment : windows_path::Segments(windowsPath)) {
+    if (!IsName(segment)) return std::nullopt;
     if (exists) {
       std::error_code ec;
       if (fs::exists(native / segment, ec)) {

@@ -21,7 +21,9 @@ class DriveMap {
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
   // Host path for an absolute Windows path. Segments that exist are matched
   // ignoring letter case (Latin and Cyrillic), as NTFS does; the rest are
-  // taken as written. nullopt when the drive does not exist.
+  // taken as written. nullopt when the drive does not exist, and for a
+  // segment that names nothing on Windows ("." or ".." left by "...", or one
+  // holding a NUL byte): nothing resolves above the drive's folder.
   std::optional<std::filesystem::path> ToNative(std::string_view absoluteWindowsPath) const;
   // The Windows path of a host path (absolute or relative to the process).
   std::string ToWindows(const std::filesystem::path& native) const;
