@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/posix/cmd_interpreter.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_file_system.h"
@@ -259,6 +260,45 @@ TEST_F(PosixShellTest, MissingTargetsReturnFalse) {
   EXPECT_FALSE(Open("Q:\\tool.exe"));
   Write("C:\\Work\\touch.exe", kTouchProgram);
   EXPECT_FALSE(Open("C:\\Work\\touch.exe", "", "C:\\No such folder"));
+}
+
+// The interpreter on a script in this process, as a death test's child runs
+// it: the child must end within ten seconds, with the script's exit code.
+class CmdFaultTest : public PosixShellTest {
+ protected:
+  [[noreturn]] void RunAndExit(const std::string& script, const std::string& parameters = "") {
+    ::alarm(10);
+    const ShellLauncher launcher(drives_, environment_.Variables());
+    std::exit(CmdInterpreter(launcher, "C:\\Work\\").Run(script, parameters));
+  }
+};
+
+TEST_F(CmdFaultTest, PingWithACountOutsideItsRangeWaitsNotAtAll) {
+  WriteScript("C:\\Work\\ping.cmd", {"ping -n -2147483648 127.0.0.1", "ping -n 0 127.0.0.1",
+                                     "ping -n 99999999999 127.0.0.1", "exit /b 7"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\ping.cmd"), ::testing::ExitedWithCode(7),
+              "Неверное значение параметра -n");
+}
+
+TEST_F(CmdFaultTest, LineLongerThan8191CharactersEndsTheScript) {
+  // A script that calls itself with its arguments doubled, as cmd stops it.
+  WriteScript("C:\\Work\\grow.cmd", {"grow.cmd %* %*"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\grow.cmd", "слово"), ::testing::ExitedWithCode(1),
+              "Слишком длинная входная строка.");
+  // 8191 characters are still a line; Cyrillic letters count as one each.
+  WriteScript("C:\\Work\\long.cmd",
+              {"rem " + std::string(8187, 'x'), "rem " + std::string(8187, 'x') + "я", "exit /b 5"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\long.cmd"), ::testing::ExitedWithCode(1),
+              "Слишком длинная входная строка.");
+  WriteScript("C:\\Work\\fits.cmd", {"rem " + std::string(8186, 'x') + "я", "exit /b 5"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\fits.cmd"), ::testing::ExitedWithCode(5), "");
+}
+
+TEST_F(CmdFaultTest, NulByteEndsTheLineAsCmdReadsIt) {
+  Write("C:\\Data\\sub\\inner\\keep.txt", "x");
+  using namespace std::string_literals;
+  Write("C:\\Work\\nul.cmd", "del /s /q \"C:\\Data\\sub\0\\keep.txt\"\r\nexit /b 3\r\n"s);
+  EXPECT_EXIT(RunAndExit("C:\\Work\\nul.cmd"), ::testing::ExitedWithCode(3), "");
 }
 
 TEST_F(PosixShellTest, DelNeverLeavesTheDrive) {
