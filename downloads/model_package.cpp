@@ -174,7 +174,7 @@ void RunModelPackage(ModelPackageState& state, const ModelPackageContext& contex
   state.ModelArchivePath = folder + kArchiveName;
   const std::string script = context.executableDirectory + kScriptName;
   context.files.WriteFileAtomic(script, UnpackScript(state.ModelArchivePath, folder));
-  context.shell.Open(script, "", "");
+  context.shell.Open("", script, "", "", platform::ShowCommand::kNormal);
   std::this_thread::sleep_for(context.startDelay);
   view.EnableUnpackTimer(true);
 }

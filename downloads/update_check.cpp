@@ -106,7 +106,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   // Written and run in the executable's folder, where its relative names
   // point, whatever the current directory.
   services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
-  services.shell.Open(folder + "cmdupdate.cmd", "", folder);
+  services.shell.Open("", folder + "cmdupdate.cmd", "", folder, platform::ShowCommand::kNormal);
   state.SettingsIni->Write("Update", "local_date",
                            settings::FormatDateText(services.locale, services.clock.Today()));
   return {true};

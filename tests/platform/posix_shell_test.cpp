@@ -67,7 +67,7 @@ class PosixShellTest : public ::testing::Test {
   bool Open(const std::string& target, const std::string& parameters = "",
             const std::string& directory = "") {
     PosixShell shell(drives_, environment_, files_);
-    return shell.Open(target, parameters, directory);
+    return shell.Open("", target, parameters, directory, ShowCommand::kNormal);
   }
 
   TempDrives temp_;
@@ -252,6 +252,15 @@ TEST_F(PosixShellTest, DocumentsAndAddressesAreRecordedWithoutADesktop) {
 
   EXPECT_EQ(TempDrives::Read(temp_ / "shell.log"),
             "C:\\Docs\\руководство.PDF\nhttps://example.com/ftp/autocad/TORV_AE_install.7z\n");
+}
+
+TEST_F(PosixShellTest, OpenIsTheOneVerb) {
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  PosixShell shell(drives_, environment_, files_);
+  EXPECT_FALSE(shell.Open("print", "touch.exe", "printed.flag", "", ShowCommand::kNormal));
+  EXPECT_TRUE(shell.Open("OPEN", "touch.exe", "opened.flag", "", ShowCommand::kHidden));
+  EXPECT_TRUE(Appears("C:\\Work\\opened.flag"));
+  EXPECT_FALSE(Exists("C:\\Work\\printed.flag"));
 }
 
 TEST_F(PosixShellTest, MissingTargetsReturnFalse) {

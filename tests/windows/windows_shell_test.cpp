@@ -38,7 +38,7 @@ TEST_F(WindowsShellTest, ScriptDeletesChangesFolderWaitsAndStartsTheNext) {
        "if not exist ready.flag goto wait", "del Work\\TORV_AE_install.7z", "start cmdrun.cmd", "exit"});
   WriteScript(temp / "cmdrun.cmd", {"echo started> started.flag", "exit"});
 
-  ASSERT_TRUE(shell.Open(temp / "Work\\cmdupdate.cmd", "", temp / "Work"));
+  ASSERT_TRUE(shell.Open("", temp / "Work\\cmdupdate.cmd", "", temp / "Work", ShowCommand::kNormal));
   // The flag lands in the parent folder: "cd" worked.
   EXPECT_TRUE(Eventually([&] { return Exists("waiting.flag"); }));
   Sleep(500);
@@ -77,11 +77,14 @@ void RegisterShowOnlyType() {
 TEST_F(WindowsShellTest, DocumentOpensWithItsTypesDefaultVerb) {
   RegisterShowOnlyType();
   files.WriteFileAtomic(temp / "notes.torvnotes", "notes");
-  EXPECT_TRUE(shell.Open(temp / "notes.torvnotes", "", ""));
+  EXPECT_FALSE(shell.Open("open", temp / "notes.torvnotes", "", "", ShowCommand::kNormal));
+  EXPECT_TRUE(shell.Open("", temp / "notes.torvnotes", "", "", ShowCommand::kNormal));
   EXPECT_TRUE(Eventually([&] { return Exists("notes.torvnotes.shown"); }));
 }
 
-TEST_F(WindowsShellTest, NothingToStart) { EXPECT_FALSE(shell.Open(temp / "nothing.cmd", "", temp.Path())); }
+TEST_F(WindowsShellTest, NothingToStart) {
+  EXPECT_FALSE(shell.Open("", temp / "nothing.cmd", "", temp.Path(), ShowCommand::kHidden));
+}
 
 }  // namespace
 }  // namespace torv::platform::windows
