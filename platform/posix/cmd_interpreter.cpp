@@ -93,12 +93,21 @@ std::vector<fs::directory_entry> Matching(const fs::path& folder, std::string_vi
 
 }  // namespace
 
-CmdInterpreter::CmdInterpreter(const ShellLauncher& launcher, std::string directory)
-    : launcher_(launcher), directory_(WithBackslash(std::move(directory))) {}
+void CmdPacing::Wait(std::chrono::seconds duration) const { std::this_thread::sleep_for(duration); }
+
+bool CmdPacing::NextLine() const { return true; }
+
+const CmdPacing& RealTimePacing() {
+  static const CmdPacing pacing;
+  return pacing;
+}
+
+CmdInterpreter::CmdInterpreter(const ShellLauncher& launcher, std::string directory, const CmdPacing& pacing)
+    : launcher_(launcher), pacing_(pacing), directory_(WithBackslash(std::move(directory))) {}
 
 int CmdInterpreter::Run(const std::string& script, const std::string& parameters) {
   Load(script, parameters);
-  while (!stopped_ && next_ < lines_.size()) {
+  while (!stopped_ && next_ < lines_.size() && pacing_.NextLine()) {
     const std::string line = lines_[next_++];
     try {
       const std::string expanded =
@@ -405,7 +414,7 @@ void CmdInterpreter::Wait(std::string_view command, std::string_view arguments) 
     Error("Ошибка в синтаксисе команды.");
     return;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(*seconds));
+  pacing_.Wait(std::chrono::seconds(*seconds));
 }
 
 bool CmdInterpreter::Exists(const std::string& path) const {

@@ -21,7 +21,7 @@ bool IsName(std::string_view segment) {
 
 }  // namespace
 
-DriveMap::DriveMap(fs::path drivesRoot) {
+DriveMap::DriveMap(fs::path drivesRoot, bool hostDrive) : hostDrive_(hostDrive) {
   if (!drivesRoot.empty()) drivesRoot_ = fs::absolute(drivesRoot).lexically_normal();
 }
 
@@ -32,7 +32,7 @@ DriveMap DriveMap::FromEnvironment() {
 
 std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (upper == 'Z') return fs::path("/");
+  if (upper == 'Z' && hostDrive_) return fs::path("/");
   if (drivesRoot_.empty() || upper < 'A' || upper > 'Z') return std::nullopt;
   fs::path root = drivesRoot_ / std::string(1, upper);
   std::error_code ec;

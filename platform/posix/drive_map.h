@@ -11,8 +11,9 @@ namespace torv::platform::posix {
 // host path is "Z:\..." as under Wine. A drive without a folder does not exist.
 class DriveMap {
  public:
-  // 'drivesRoot' empty: no drive but Z:.
-  explicit DriveMap(std::filesystem::path drivesRoot);
+  // 'drivesRoot' empty: no drive but Z:. Without 'hostDrive' there is no Z:
+  // either, so nothing outside the drive folders can be named (a sandbox).
+  explicit DriveMap(std::filesystem::path drivesRoot, bool hostDrive = true);
   // The folder named by the TORV_DRIVES environment variable.
   static DriveMap FromEnvironment();
 
@@ -30,6 +31,7 @@ class DriveMap {
 
  private:
   std::filesystem::path drivesRoot_;
+  bool hostDrive_ = true;
 };
 
 }  // namespace torv::platform::posix
