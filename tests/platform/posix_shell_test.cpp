@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -261,6 +262,21 @@ TEST_F(PosixShellTest, OpenIsTheOneVerb) {
   EXPECT_TRUE(shell.Open("OPEN", "touch.exe", "opened.flag", "", ShowCommand::kHidden));
   EXPECT_TRUE(Appears("C:\\Work\\opened.flag"));
   EXPECT_FALSE(Exists("C:\\Work\\printed.flag"));
+}
+
+// clearenv() leaves environ null, which a launcher must read as no variables.
+TEST(ShellLauncherTest, ClearedEnvironmentHoldsNoVariables) {
+  std::vector<std::string> saved;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) saved.emplace_back(*entry);
+  ::clearenv();
+  std::optional<ShellLauncher> launcher;
+  launcher.emplace(DriveMap(""), std::map<std::string, std::string>{{"TORV_TEST", "1"}});
+  for (const auto& entry : saved) {
+    const auto equals = entry.find('=');
+    ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
+  EXPECT_EQ(launcher->Variable("torv_test"), "1");
+  EXPECT_EQ(launcher->Variable("PATH"), std::nullopt);
 }
 
 TEST_F(PosixShellTest, MissingTargetsReturnFalse) {
