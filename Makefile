@@ -1,6 +1,6 @@
 # Thin commands over CMake. `make demo` and `make test` work on a fresh
 # Debian 12 machine: they install what is missing first.
-.PHONY: setup build demo test screenshots windows-face bench-footprints bench-download clean
+.PHONY: setup build demo test fuzz screenshots windows-face bench-footprints bench-download clean
 
 setup:
 	@bash scripts/setup.sh
@@ -21,6 +21,12 @@ test: build windows-face
 windows-face: setup
 	cmake --preset mingw
 	cmake --build --preset mingw
+
+# Explores with each fuzzing harness for FUZZ_SECONDS (default 60); `make
+# test` only replays their seed corpora.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@bash scripts/run-fuzz.sh explore $(FUZZ_SECONDS)
 
 bench-footprints: build
 	cmake --build --preset default --target bench_footprints

@@ -157,7 +157,7 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
   const UnpackJob job{folder + kArchiveName, folder};
   const std::string script = context.executableDirectory + kScriptName;
   context.files.WriteFileAtomic(script, UnpackScript(job.archivePath, job.folder));
-  context.shell.Open(script, "", "");
+  context.shell.Open("", script, "", "", platform::ShowCommand::kNormal);
   std::this_thread::sleep_for(context.startDelay);
   view.EnableUnpackTimer(true);
   report.unpack = job;

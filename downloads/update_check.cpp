@@ -93,7 +93,7 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
   // point, whatever the current directory.
   services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
   RecordUpdateAttempt(config, dateGlobal);
-  services.shell.Open(folder + "cmdupdate.cmd", "", folder);
+  services.shell.Open("", folder + "cmdupdate.cmd", "", folder, platform::ShowCommand::kNormal);
   return true;
 }
 

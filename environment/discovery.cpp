@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/case_folding.h"
+#include "platform/errors.h"
 #include "platform/utf8.h"
 
 namespace torv::environment {
@@ -13,12 +14,15 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Names of the sub-folders of 'folder', in listing order.
+// Names of the sub-folders of 'folder', in listing order. A folder that
+// cannot be listed gives none, as a missing one does.
 std::vector<std::string> SubfolderNames(const platform::FileSystem& files, const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : files.List(folder)) {
-    if (entry.IsDirectory()) names.push_back(entry.name);
-  }
+  platform::IgnoringFailure([&] {
+    for (const auto& entry : files.List(folder)) {
+      if (entry.IsDirectory()) names.push_back(entry.name);
+    }
+  });
   return names;
 }
 

@@ -124,7 +124,8 @@ void SwitchLanguage(const platform::FileSystem& files, AcadTarget& target, Targe
 }
 
 void OpenDatabaseNotes(platform::Shell& shell, const std::string& executableDirectory) {
-  shell.Open(executableDirectory + "комментарии по работе с БД ТОРВ.pdf", "", "");
+  shell.Open("", executableDirectory + "комментарии по работе с БД ТОРВ.pdf", "", "",
+             platform::ShowCommand::kNormal);
 }
 
 }  // namespace torv::environment

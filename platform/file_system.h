@@ -15,7 +15,18 @@ enum FileAttribute : std::uint32_t {
   kAttributeSystem = 0x4,
   kAttributeDirectory = 0x10,
   kAttributeArchive = 0x20,
+  kAttributeReparsePoint = 0x400,
 };
+
+// What removing a folder tree does with an entry of these attributes. A
+// folder that is a reparse point (a junction) is only unlinked, never
+// walked: the files it points to belong to another folder.
+enum class RemovalStep { kDeleteFile, kUnlinkFolder, kRemoveTree };
+inline RemovalStep RemovalStepFor(std::uint32_t attributes) {
+  if ((attributes & kAttributeDirectory) == 0) return RemovalStep::kDeleteFile;
+  if ((attributes & kAttributeReparsePoint) != 0) return RemovalStep::kUnlinkFolder;
+  return RemovalStep::kRemoveTree;
+}
 
 struct DirectoryEntry {
   std::string name;  // as stored, UTF-8
@@ -43,7 +54,8 @@ class FileSystem {
   virtual void SetReadOnly(const std::string& path, bool readOnly) = 0;
 
   // The entries of a folder without "." and "..", in NTFS order (ordinal
-  // order of the upper-cased names). Empty when the folder does not exist.
+  // order of the upper-cased names). Empty when the folder does not exist;
+  // throws when it exists but cannot be listed.
   virtual std::vector<DirectoryEntry> List(const std::string& folder) const = 0;
 
   virtual std::string ReadFile(const std::string& path) const = 0;
@@ -53,6 +65,7 @@ class FileSystem {
   // Appends to a file, creating it when missing.
   virtual void AppendFile(const std::string& path, std::string_view bytes) = 0;
   // Copies a file over whatever is at 'to', keeping the modification time.
+  // The copy is writable even when the source is read-only.
   virtual void CopyFile(const std::string& from, const std::string& to) = 0;
   // Refuses a read-only file and the executable of a running program.
   virtual void DeleteFile(const std::string& path) = 0;
@@ -61,7 +74,8 @@ class FileSystem {
   // Removes an empty folder.
   virtual void RemoveDirectory(const std::string& path) = 0;
   // Removes a folder with everything below it, children first; stops at
-  // the first entry it cannot delete and throws.
+  // the first entry it cannot delete and throws. A junction, at the top or
+  // below, is unlinked and what it points to is left alone.
   virtual void RemoveTree(const std::string& path) = 0;
   // Last modification time in nanoseconds since 1970-01-01 UTC.
   virtual std::int64_t ModificationTime(const std::string& path) const = 0;

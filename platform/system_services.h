@@ -42,13 +42,17 @@ class ProcessList {
   virtual std::vector<std::string> ExecutableNames() const = 0;
 };
 
+// How a started program shows its window: SW_SHOWNORMAL or SW_HIDE.
+enum class ShowCommand { kNormal, kHidden };
+
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Opens a file or address as ShellExecuteW with the verb "open" does,
-  // without waiting. Returns false when nothing could be started.
-  virtual bool Open(const std::string& target, const std::string& parameters,
-                    const std::string& directory) = 0;
+  // Starts a file or address as ShellExecuteW does, without waiting. An
+  // empty 'verb' is the default verb of the target's type, which need not be
+  // "open". Returns false when nothing could be started.
+  virtual bool Open(const std::string& verb, const std::string& target, const std::string& parameters,
+                    const std::string& directory, ShowCommand show) = 0;
 };
 
 struct Date {

@@ -4,6 +4,7 @@ namespace torv::platform::utf8 {
 
 bool Next(std::string_view text, std::size_t& pos, char32_t& codePoint) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (pos >= text.size()) return false;
   const unsigned char lead = byte(pos);
   std::size_t length = 0;
   char32_t value = 0;

@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl
   7zip nginx python3-pyftpdlib tinyproxy
   g++-mingw-w64-x86-64
+  clang libclang-rt-14-dev
   wine wine64
   nlohmann-json3-dev
   locales fonts-dejavu-core

@@ -81,7 +81,13 @@ const std::string& KnownSelector(const KnownSelectors& known, const std::string&
   return name;
 }
 
-Condition ParseCondition(const json& node, const KnownSelectors& selectors) {
+// Conditions are parsed and checked recursively; the limit keeps both well
+// inside a 1 MB stack (the Windows main thread's).
+constexpr int kMaxConditionDepth = 64;
+
+Condition ParseCondition(const json& node, const KnownSelectors& selectors, int depth = 1) {
+  if (depth > kMaxConditionDepth)
+    Fail("условия вложены глубже " + std::to_string(kMaxConditionDepth) + " уровней");
   if (!node.is_object() || node.empty()) Fail("условие должно быть непустым объектом");
   Condition condition;
   const std::string first = node.begin().key();
@@ -91,11 +97,12 @@ Condition ParseCondition(const json& node, const KnownSelectors& selectors) {
     const json& operands = node.begin().value();
     if (!operands.is_array() || operands.empty())
       Fail("в " + Quoted(first) + " нужен непустой список условий");
-    for (const json& operand : operands) condition.operands.push_back(ParseCondition(operand, selectors));
+    for (const json& operand : operands)
+      condition.operands.push_back(ParseCondition(operand, selectors, depth + 1));
   } else if (first == "not") {
     RejectUnknownFields(node, {"not"});
     condition.kind = Condition::Kind::kNot;
-    condition.operands.push_back(ParseCondition(node.begin().value(), selectors));
+    condition.operands.push_back(ParseCondition(node.begin().value(), selectors, depth + 1));
   } else if (const auto test = kContainsTests.find(first); test != kContainsTests.end()) {
     RejectUnknownFields(node, {test->first.c_str()});
     condition.kind = Condition::Kind::kContains;

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -29,6 +31,18 @@ using cmd_text::Trim;
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::size_t kMaxLine = 8191;
+
+// The number after a switch, within the range the command takes.
+std::optional<long long> Count(std::string_view text, long long lowest, long long highest) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::string WithBackslash(std::string path) {
   if (path.empty() || path.back() != '\\') path += '\\';
@@ -79,16 +93,34 @@ std::vector<fs::directory_entry> Matching(const fs::path& folder, std::string_vi
 
 }  // namespace
 
-CmdInterpreter::CmdInterpreter(const ShellLauncher& launcher, std::string directory)
-    : launcher_(launcher), directory_(WithBackslash(std::move(directory))) {}
+void CmdPacing::Wait(std::chrono::seconds duration) const { std::this_thread::sleep_for(duration); }
+
+bool CmdPacing::NextLine() const { return true; }
+
+const CmdPacing& RealTimePacing() {
+  static const CmdPacing pacing;
+  return pacing;
+}
+
+CmdInterpreter::CmdInterpreter(const ShellLauncher& launcher, std::string directory, const CmdPacing& pacing)
+    : launcher_(launcher), pacing_(pacing), directory_(WithBackslash(std::move(directory))) {}
 
 int CmdInterpreter::Run(const std::string& script, const std::string& parameters) {
   Load(script, parameters);
-  while (!stopped_ && next_ < lines_.size()) {
+  while (!stopped_ && next_ < lines_.size() && pacing_.NextLine()) {
     const std::string line = lines_[next_++];
     try {
-      Execute(cmd_text::Expand(line, arguments_, allArguments_,
-                               [this](std::string_view name) { return launcher_.Variable(name); }));
+      const std::string expanded =
+          cmd_text::Expand(line, arguments_, allArguments_,
+                           [this](std::string_view name) { return launcher_.Variable(name); });
+      // cmd's line buffer holds 8191 characters; a longer line ends the script.
+      if (cmd_text::Length(line) > kMaxLine || cmd_text::Length(expanded) > kMaxLine) {
+        Error("Слишком длинная входная строка.");
+        exitCode_ = 1;
+        stopped_ = true;
+        return exitCode_;
+      }
+      Execute(expanded);
     } catch (const std::exception& error) {
       Error(error.what());
     }
@@ -110,6 +142,7 @@ void CmdInterpreter::Load(const std::string& script, const std::string& paramete
   lines_.clear();
   for (std::string line; std::getline(text, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(std::min(line.find('\0'), line.size()));  // cmd reads a line up to a NUL byte
     lines_.push_back(std::move(line));
   }
   arguments_ = {"\"" + script + "\""};
@@ -455,25 +488,34 @@ void CmdInterpreter::Echo(std::string_view text) {
 }
 
 void CmdInterpreter::Wait(std::string_view command, std::string_view arguments) {
-  // "timeout /t N" waits N seconds; "ping -n N host" sends N echoes a second
-  // apart, so it waits N - 1.
+  // "timeout /t N" waits N seconds (-1 to 99999); "ping -n N host" sends N
+  // echoes a second apart (1 to 4294967295), so it waits N - 1. A count out
+  // of range is refused before anything waits, as both programs do.
   const auto words = cmd_text::SplitCommandLine(arguments);
   const bool timeout = command == "timeout";
-  int seconds = timeout ? -1 : 3;
+  std::optional<long long> seconds = timeout ? std::nullopt : std::optional<long long>(3);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const bool countSwitch = timeout ? EqualsIgnoreCase(words[i], "/t")
                                      : EqualsIgnoreCase(words[i], "-n") || EqualsIgnoreCase(words[i], "/n");
     if (countSwitch && i + 1 < words.size()) {
-      seconds = std::stoi(words[i + 1]) - (timeout ? 0 : 1);
+      const std::string& count = words[++i];
+      seconds = timeout ? Count(count, -1, 99999) : Count(count, 1, 4294967295);
+      if (!seconds) {
+        Error(timeout ? "Ошибка: недопустимое значение параметра /t. Допустимы значения от -1 до 99999."
+                      : "Неверное значение параметра -n, допустимый диапазон: от 1 до 4294967295.");
+        exitCode_ = 1;
+        return;
+      }
+      if (!timeout) --*seconds;
     } else if (timeout && !words[i].starts_with("/")) {
-      seconds = std::stoi(words[i]);
+      seconds = Count(words[i], -1, 99999);
     }
   }
-  if (seconds < 0) {
+  if (!seconds || *seconds < 0) {
     Error("Ошибка в синтаксисе команды.");
     return;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  pacing_.Wait(std::chrono::seconds(*seconds));
 }
 
 bool CmdInterpreter::Exists(const std::string& path) const {

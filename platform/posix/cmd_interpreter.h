@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,20 @@
 #include "platform/posix/shell_launcher.h"
 
 namespace torv::platform::posix {
+
+// How time passes for a script: its waits, and the step to each next line.
+// This one sleeps and never stops a script, as cmd; a fuzzer passes one that
+// keeps no clock and stops a script that loops.
+class CmdPacing {
+ public:
+  virtual ~CmdPacing() = default;
+  virtual void Wait(std::chrono::seconds duration) const;
+  // False ends the script before its next line.
+  virtual bool NextLine() const;
+};
+
+// The pacing of cmd itself, for every script the shell runs.
+const CmdPacing& RealTimePacing();
 
 // Runs a cmd.exe script of the commands our product writes: chcp, cd, del,
 // ren, xcopy, start, exit, labels with goto, "if [not] exist" and
@@ -17,7 +32,8 @@ namespace torv::platform::posix {
 class CmdInterpreter {
  public:
   // 'directory': the absolute Windows folder the script starts in.
-  CmdInterpreter(const ShellLauncher& launcher, std::string directory);
+  CmdInterpreter(const ShellLauncher& launcher, std::string directory,
+                 const CmdPacing& pacing = RealTimePacing());
   // Runs 'script' (an absolute Windows path) to its end or its "exit";
   // returns the exit code.
   int Run(const std::string& script, const std::string& parameters);
@@ -49,6 +65,7 @@ class CmdInterpreter {
   void Error(const std::string& message) const;
 
   const ShellLauncher& launcher_;
+  const CmdPacing& pacing_;
   std::string directory_;  // ends with a backslash
   std::vector<std::string> lines_;
   std::vector<std::string> arguments_;  // %0..%9

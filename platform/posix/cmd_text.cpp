@@ -1,5 +1,7 @@
 #include "platform/posix/cmd_text.h"
 
+#include <algorithm>
+
 #include "platform/case_folding.h"
 #include "platform/utf8.h"
 
@@ -139,6 +141,11 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
+}
+
+std::size_t Length(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace torv::platform::posix::cmd_text

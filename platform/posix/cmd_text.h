@@ -43,4 +43,7 @@ bool HasWildcard(std::string_view pattern);
 
 std::string_view Trim(std::string_view text);
 
+// The number of characters of a UTF-8 text, as cmd counts a line's length.
+std::size_t Length(std::string_view text);
+
 }  // namespace torv::platform::posix::cmd_text

@@ -9,8 +9,19 @@
 
 namespace torv::platform::posix {
 namespace fs = std::filesystem;
+namespace {
 
-DriveMap::DriveMap(fs::path drivesRoot) {
+// "." and ".." survive in a full path only as names ("..." loses one final
+// period, as GetFullPathNameW has it), and Windows finds no file by them; a
+// NUL byte ends a name for Windows and the host alike. Followed on the host,
+// any of them could lead outside the drive.
+bool IsName(std::string_view segment) {
+  return segment != "." && segment != ".." && segment.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+DriveMap::DriveMap(fs::path drivesRoot, bool hostDrive) : hostDrive_(hostDrive) {
   if (!drivesRoot.empty()) drivesRoot_ = fs::absolute(drivesRoot).lexically_normal();
 }
 
@@ -21,7 +32,7 @@ DriveMap DriveMap::FromEnvironment() {
 
 std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (upper == 'Z') return fs::path("/");
+  if (upper == 'Z' && hostDrive_) return fs::path("/");
   if (drivesRoot_.empty() || upper < 'A' || upper > 'Z') return std::nullopt;
   fs::path root = drivesRoot_ / std::string(1, upper);
   std::error_code ec;
@@ -36,6 +47,7 @@ std::optional<fs::path> DriveMap::ToNative(std::string_view windowsPath) const {
   fs::path native = *root;
   bool exists = true;  // while the segments so far exist, match by case
   for (const auto& segment : windows_path::Segments(windowsPath)) {
+    if (!IsName(segment)) return std::nullopt;
     if (exists) {
       std::error_code ec;
       if (fs::exists(native / segment, ec)) {

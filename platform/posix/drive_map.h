@@ -11,8 +11,9 @@ namespace torv::platform::posix {
 // host path is "Z:\..." as under Wine. A drive without a folder does not exist.
 class DriveMap {
  public:
-  // 'drivesRoot' empty: no drive but Z:.
-  explicit DriveMap(std::filesystem::path drivesRoot);
+  // 'drivesRoot' empty: no drive but Z:. Without 'hostDrive' there is no Z:
+  // either, so nothing outside the drive folders can be named (a sandbox).
+  explicit DriveMap(std::filesystem::path drivesRoot, bool hostDrive = true);
   // The folder named by the TORV_DRIVES environment variable.
   static DriveMap FromEnvironment();
 
@@ -21,13 +22,16 @@ class DriveMap {
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
   // Host path for an absolute Windows path. Segments that exist are matched
   // ignoring letter case (Latin and Cyrillic), as NTFS does; the rest are
-  // taken as written. nullopt when the drive does not exist.
+  // taken as written. nullopt when the drive does not exist, and for a
+  // segment that names nothing on Windows ("." or ".." left by "...", or one
+  // holding a NUL byte): nothing resolves above the drive's folder.
   std::optional<std::filesystem::path> ToNative(std::string_view absoluteWindowsPath) const;
   // The Windows path of a host path (absolute or relative to the process).
   std::string ToWindows(const std::filesystem::path& native) const;
 
  private:
   std::filesystem::path drivesRoot_;
+  bool hostDrive_ = true;
 };
 
 }  // namespace torv::platform::posix

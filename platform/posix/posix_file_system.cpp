@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kNewFileMode = 0644;
 
 class FileDescriptor {
@@ -114,13 +115,20 @@ int ReplaceThroughTemporary(const fs::path& target, mode_t mode, const std::func
 }
 
 // Names in a folder in NTFS order: ordinal order of the upper-cased names.
-std::vector<std::string> SortedNames(const fs::path& folder) {
+// Root lists any folder, so a folder without read bits is refused here, as
+// Windows refuses one whose permissions deny listing.
+std::vector<std::string> SortedNames(const fs::path& folder, std::string_view windowsFolder) {
+  static constexpr std::string_view kLead = "Не удалось прочитать папку";
+  if (const auto info = Stat(folder); info && (info->st_mode & kReadBits) == 0) {
+    Fail(kLead, windowsFolder, EACCES, folder);
+  }
   std::vector<std::pair<std::string, std::string>> keyed;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     keyed.emplace_back(UpperCase(name), std::move(name));
   }
+  if (ec) Fail(kLead, windowsFolder, ec.value(), folder);
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> names;
   names.reserve(keyed.size());
@@ -133,6 +141,15 @@ std::uint32_t AttributesOf(const struct stat& info) {
   std::uint32_t attributes = kAttributeArchive;
   if (IsReadOnlyFile(info)) attributes |= kAttributeReadOnly;
   return attributes;
+}
+
+// Attributes of what stands at 'native' itself: a symbolic link is a reparse
+// point, and a folder one when it points to a folder, as a junction is.
+std::optional<std::uint32_t> OwnAttributes(const fs::path& native) {
+  const auto link = LinkStat(native);
+  if (!link) return std::nullopt;
+  if (!S_ISLNK(link->st_mode)) return AttributesOf(*link);
+  return AttributesOf(Stat(native).value_or(*link)) | kAttributeReparsePoint;
 }
 
 std::string Child(const std::string& windowsFolder, const std::string& name) {
@@ -178,9 +195,8 @@ bool PosixFileSystem::DirectoryExists(const std::string& path) const {
 }
 
 std::optional<std::uint32_t> PosixFileSystem::Attributes(const std::string& path) const {
-  const auto info = Stat(Resolve(path).native);
-  if (!info) return std::nullopt;
-  return AttributesOf(*info);
+  const auto native = Resolve(path).native;
+  return native ? OwnAttributes(*native) : std::nullopt;
 }
 
 void PosixFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
@@ -198,12 +214,10 @@ std::vector<DirectoryEntry> PosixFileSystem::List(const std::string& folder) con
   const auto info = Stat(target.native);
   if (!info || !S_ISDIR(info->st_mode)) return {};
   std::vector<DirectoryEntry> entries;
-  for (auto& name : SortedNames(*target.native)) {
-    const fs::path child = *target.native / name;
-    auto childInfo = Stat(child);
-    if (!childInfo) childInfo = LinkStat(child);  // a dangling link is listed as a file
-    if (!childInfo) continue;                     // gone while listing
-    entries.push_back({std::move(name), AttributesOf(*childInfo)});
+  for (auto& name : SortedNames(*target.native, target.windows)) {
+    const auto attributes = OwnAttributes(*target.native / name);
+    if (!attributes) continue;  // gone while listing
+    entries.push_back({std::move(name), *attributes});
   }
   return entries;
 }
@@ -277,8 +291,10 @@ void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
   if (targetInfo && (S_ISDIR(targetInfo->st_mode) || IsReadOnlyFile(*targetInfo))) {
     Fail(kLead, both, EACCES, target.native);
   }
-  // Like CopyFileW: the copy takes the source's attributes and times.
-  const int error = ReplaceThroughTemporary(*target.native, sourceInfo.st_mode & 07777, [&](int out) {
+  // The copy takes the source's times, and is writable whatever the source
+  // is: the installer's copies are its own to refresh and remove.
+  const mode_t mode = (sourceInfo.st_mode & 07777) | S_IWUSR;
+  const int error = ReplaceThroughTemporary(*target.native, mode, [&](int out) {
     if (const int copyError = CopyAll(in.get(), out)) return copyError;
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
     return ::futimens(out, times) == 0 ? 0 : errno;
@@ -320,26 +336,30 @@ void PosixFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 void PosixFileSystem::RemoveTree(const std::string& path) {
+  static constexpr std::string_view kLead = "Не удалось удалить папку";
   const Target target = Resolve(path);
-  const auto info = target.native ? LinkStat(*target.native) : std::nullopt;
-  if (!info || !S_ISDIR(info->st_mode))
-    Fail("Не удалось удалить папку", target.windows, ENOENT, target.native);
-  if (IsDriveRoot(target.windows)) Fail("Не удалось удалить папку", target.windows, EACCES, target.native);
-  RemoveTreeResolved(target, RunningExecutables());
+  const auto attributes = target.native ? OwnAttributes(*target.native) : std::nullopt;
+  const RemovalStep step = attributes ? RemovalStepFor(*attributes) : RemovalStep::kDeleteFile;
+  if (step == RemovalStep::kDeleteFile) Fail(kLead, target.windows, ENOENT, target.native);
+  if (IsDriveRoot(target.windows)) Fail(kLead, target.windows, EACCES, target.native);
+  RemoveResolved(target, step, RunningExecutables());
 }
 
-void PosixFileSystem::RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const {
-  for (const auto& name : SortedNames(*folder.native)) {
-    const Target child{Child(folder.windows, name), *folder.native / name};
-    const auto info = LinkStat(*child.native);
-    if (info && S_ISDIR(info->st_mode)) {
-      RemoveTreeResolved(child, running);
-    } else {
-      DeleteResolved(child, running);
+void PosixFileSystem::RemoveResolved(const Target& target, RemovalStep step,
+                                     const std::set<FileId>& running) const {
+  if (step == RemovalStep::kDeleteFile) return DeleteResolved(target, running);
+  if (step == RemovalStep::kRemoveTree) {
+    for (const auto& name : SortedNames(*target.native, target.windows)) {
+      const Target child{Child(target.windows, name), *target.native / name};
+      if (const auto attributes = OwnAttributes(*child.native)) {
+        RemoveResolved(child, RemovalStepFor(*attributes), running);
+      }
     }
   }
-  if (::rmdir(folder.native->c_str()) != 0)
-    Fail("Не удалось удалить папку", folder.windows, errno, folder.native);
+  // A linked folder is unlinked; the folder it points to stays.
+  const int result =
+      step == RemovalStep::kUnlinkFolder ? ::unlink(target.native->c_str()) : ::rmdir(target.native->c_str());
+  if (result != 0) Fail("Не удалось удалить папку", target.windows, errno, target.native);
 }
 
 std::int64_t PosixFileSystem::ModificationTime(const std::string& path) const {

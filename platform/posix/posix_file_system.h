@@ -17,7 +17,8 @@ namespace torv::platform::posix {
 
 // Windows file semantics over the drive folders of a DriveMap. The current
 // directory is held here, not taken from the process. Because tests run as
-// root, the read-only attribute (a file without write bits) is enforced here.
+// root, the read-only attribute (a file without write bits) is enforced here,
+// and so is a folder that may not be listed (one without read bits).
 // Folders have no read-only attribute; hidden and system are never set.
 class PosixFileSystem : public FileSystem {
  public:
@@ -52,7 +53,7 @@ class PosixFileSystem : public FileSystem {
   std::pair<Target, std::optional<struct stat>> ResolveWritable(std::string_view lead,
                                                                 const std::string& path) const;
   void DeleteResolved(const Target& target, const std::set<FileId>& running) const;
-  void RemoveTreeResolved(const Target& folder, const std::set<FileId>& running) const;
+  void RemoveResolved(const Target& target, RemovalStep step, const std::set<FileId>& running) const;
 
   DriveMap drives_;
   std::string currentDirectory_;

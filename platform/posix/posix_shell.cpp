@@ -1,5 +1,6 @@
 #include "platform/posix/posix_shell.h"
 
+#include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/shell_launcher.h"
@@ -10,8 +11,9 @@ namespace torv::platform::posix {
 PosixShell::PosixShell(const DriveMap& drives, const PosixEnvironment& environment, const FileSystem& files)
     : drives_(drives), environment_(environment), files_(files) {}
 
-bool PosixShell::Open(const std::string& target, const std::string& parameters,
-                      const std::string& directory) {
+bool PosixShell::Open(const std::string& verb, const std::string& target, const std::string& parameters,
+                      const std::string& directory, ShowCommand) {
+  if (!verb.empty() && !EqualsIgnoreCase(verb, "open")) return false;
   std::string folder;
   try {
     folder = directory.empty() ? files_.CurrentDirectory()

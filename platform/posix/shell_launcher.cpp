@@ -54,7 +54,7 @@ ShellLauncher::ShellLauncher(DriveMap drives, const std::map<std::string, std::s
     }
     variables_.emplace_back(name, value);
   };
-  for (char** entry = environ; *entry != nullptr; ++entry) {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {  // null after clearenv()
     const std::string text = *entry;
     const auto equals = text.find('=');
     if (equals != std::string::npos) variables_.emplace_back(text.substr(0, equals), text.substr(equals + 1));

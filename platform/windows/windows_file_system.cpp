@@ -183,6 +183,12 @@ void WindowsFileSystem::CopyFile(const std::string& from, const std::string& to)
   if (!CopyFileW(ToWide(from).c_str(), ToWide(to).c_str(), FALSE)) {
     ThrowLastError("Не удалось скопировать файл", from + " -> " + to);
   }
+  // CopyFileW carries the source's read-only bit (a CD, an archive's
+  // attributes); the installer's copies are its own to refresh and remove.
+  const DWORD attributes = AttributesOf(to);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetReadOnly(to, false);
+  }
 }
 
 void WindowsFileSystem::DeleteFile(const std::string& path) {
@@ -208,15 +214,23 @@ void WindowsFileSystem::RemoveDirectory(const std::string& path) {
 }
 
 void WindowsFileSystem::RemoveTree(const std::string& path) {
+  // GetFileAttributesW does not follow a junction, so one at the top is seen.
+  const DWORD attributes = AttributesOf(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && RemovalStepFor(attributes) == RemovalStep::kUnlinkFolder) {
+    return RemoveDirectory(path);
+  }
   for (const auto& entry : List(path)) {
     const std::string child = Join(path, entry.name);
-    if (!entry.IsDirectory()) {
-      DeleteFile(child);
-    } else if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      // A junction goes, what it points to stays.
-      RemoveDirectory(child);
-    } else {
-      RemoveTree(child);
+    switch (RemovalStepFor(entry.attributes)) {
+      case RemovalStep::kDeleteFile:
+        DeleteFile(child);
+        break;
+      case RemovalStep::kUnlinkFolder:
+        RemoveDirectory(child);
+        break;
+      case RemovalStep::kRemoveTree:
+        RemoveTree(child);
+        break;
     }
   }
   RemoveDirectory(path);

@@ -9,14 +9,18 @@
 
 namespace torv::platform::windows {
 
-bool WindowsShell::Open(const std::string& target, const std::string& parameters,
-                        const std::string& directory) {
+bool WindowsShell::Open(const std::string& verb, const std::string& target, const std::string& parameters,
+                        const std::string& directory, ShowCommand show) {
+  const std::wstring wideVerb = ToWide(verb);
   const std::wstring wideTarget = ToWide(target);
   const std::wstring wideParameters = ToWide(parameters);
   const std::wstring wideDirectory = ToWide(directory);
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", wideTarget.c_str(),
-                                         parameters.empty() ? nullptr : wideParameters.c_str(),
-                                         directory.empty() ? nullptr : wideDirectory.c_str(), SW_SHOWNORMAL);
+  const auto optional = [](const std::string& text, const std::wstring& wide) {
+    return text.empty() ? nullptr : wide.c_str();
+  };
+  const HINSTANCE result = ShellExecuteW(
+      nullptr, optional(verb, wideVerb), wideTarget.c_str(), optional(parameters, wideParameters),
+      optional(directory, wideDirectory), show == ShowCommand::kHidden ? SW_HIDE : SW_SHOWNORMAL);
   // Values up to 32 are error codes.
   return reinterpret_cast<INT_PTR>(result) > 32;
 }

@@ -10,6 +10,7 @@
 #include "platform/short_date_picture.h"
 #include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/recorded_shell.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -22,17 +23,7 @@ using testing::Servers;
 
 constexpr char kInstaller[] = "C:\\ТОРВ AutoCAD Installer\\";
 
-// The shell as the update check uses it: what it was asked to start.
-struct RecordingShell : platform::Shell {
-  struct Call {
-    std::string target, parameters, directory;
-  };
-  bool Open(const std::string& target, const std::string& parameters, const std::string& directory) override {
-    calls.push_back({target, parameters, directory});
-    return true;
-  }
-  std::vector<Call> calls;
-};
+using RecordingShell = fixtures::RecordedShell;
 
 // A user whose short date format is the American one.
 struct AmericanLocale : platform::Locale {
@@ -189,6 +180,8 @@ TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
   EXPECT_EQ(shell_.calls[0].target, kInstaller + "cmdupdate.cmd"s);
   EXPECT_EQ(shell_.calls[0].parameters, "");
   EXPECT_EQ(shell_.calls[0].directory, kInstaller);
+  EXPECT_EQ(shell_.calls[0].verb, "");  // the default verb, in a normal window
+  EXPECT_EQ(shell_.calls[0].show, platform::ShowCommand::kNormal);
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "config.ini"s);
   // local_date waits for the update to be in place; the start is counted.
   EXPECT_NE(Read("config.ini")
@@ -493,6 +486,8 @@ TEST_F(UpdateCheckTest, ManualUpdateHandsTheArchiveAddressToTheBrowser) {
   OpenManualUpdate(shell_, "torv-autocad.ru:8443");
   ASSERT_EQ(shell_.calls.size(), 1u);
   EXPECT_EQ(shell_.calls[0].target, "https://torv-autocad.ru:8443/ftp/autocad/TORV_AE_install.7z");
+  EXPECT_EQ(shell_.calls[0].verb, "");  // the default verb, hidden
+  EXPECT_EQ(shell_.calls[0].show, platform::ShowCommand::kHidden);
 }
 
 }  // namespace

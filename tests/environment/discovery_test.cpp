@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,26 @@ TEST_F(DiscoveryTest, FindsVersionReleaseLanguageAndFolders) {
   EXPECT_EQ(found.target.ImagesDir, appData + "\\rus\\Support\\Images\\");
   EXPECT_EQ(found.target.LibsDir, kPublic + "\\Documents\\Autodesk\\Acade 2018\\Libs\\iec2\\");
   EXPECT_EQ(found.target.MenuFilePath, "");
+}
+
+TEST_F(DiscoveryTest, FolderThatCannotBeListedGivesNoEntries) {
+  machine.AddAcadVersion("2018", "R22.0", {"rus"});
+  const std::string autodesk = kProfile + "\\AppData\\Roaming\\Autodesk";
+  // Root reads any folder; a folder without read bits is one the user may
+  // not list.
+  const auto locked = std::filesystem::perms::none;
+  std::filesystem::permissions(machine.Native(autodesk + "\\AutoCAD Electrical 2018\\R22.0\\rus\\Support"),
+                               locked);
+  const auto lockedSupport = Discover();
+  EXPECT_EQ(lockedSupport.target.AcadRelease, "R22.0");
+  EXPECT_EQ(lockedSupport.target.AcadLanguage, "rus");
+  EXPECT_EQ(lockedSupport.target.SupportDir, "");
+  EXPECT_EQ(lockedSupport.target.ImagesDir, "");
+
+  std::filesystem::permissions(machine.Native(autodesk), locked);
+  const auto lockedAutodesk = Discover();
+  EXPECT_EQ(lockedAutodesk.target.AcadVersion, "");
+  EXPECT_EQ(lockedAutodesk.target.LibsDir, "");
 }
 
 TEST_F(DiscoveryTest, NothingInstalledLeavesEverythingEmpty) {

@@ -7,6 +7,7 @@
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/environment/fake_target_controls.h"
+#include "tests/fixtures/recorded_shell.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -190,6 +191,17 @@ TEST_F(PickerTest, CurrentDirectoryIsRestoredWhenTheHandlerFails) {
   user.fileAnswers.push_back("D:\\x.mdb");
   EXPECT_THROW(Pick(), std::runtime_error);
   EXPECT_EQ(files.CurrentDirectory(), kInstaller);
+}
+
+TEST_F(TargetSelectionTest, NotesOpenWithTheDefaultVerbInANormalWindow) {
+  fixtures::RecordedShell shell;
+  OpenDatabaseNotes(shell, kInstaller);
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].verb, "");
+  EXPECT_EQ(shell.calls[0].target, kInstaller + "комментарии по работе с БД ТОРВ.pdf");
+  EXPECT_EQ(shell.calls[0].parameters, "");
+  EXPECT_EQ(shell.calls[0].directory, "");
+  EXPECT_EQ(shell.calls[0].show, platform::ShowCommand::kNormal);
 }
 
 }  // namespace

@@ -234,5 +234,68 @@ TEST_F(PosixFileSystemTest, FailedAtomicWriteLeavesTheOldFile) {
   EXPECT_EQ(files_.List("C:\\inst").size(), 1u);
 }
 
+TEST_F(PosixFileSystemTest, CopiesOfReadOnlyFilesAreWritable) {
+  TempDrives::Write(drives_ / "C/cd/menu.txt", "shipped");
+  files_.SetReadOnly("C:\\cd\\menu.txt", true);
+
+  files_.CopyFile("C:\\cd\\menu.txt", "D:\\menu.txt");
+  EXPECT_EQ(files_.Attributes("D:\\menu.txt"), 0x20u);
+  files_.CopyFile("C:\\cd\\menu.txt", "D:\\menu.txt");  // a later installation refreshes it
+  files_.DeleteFile("D:\\menu.txt");                    // and the removal takes it away
+  EXPECT_EQ(files_.Attributes("C:\\cd\\menu.txt"), 0x21u);
+}
+
+TEST_F(PosixFileSystemTest, FolderThatCannotBeListedFailsWithItsPath) {
+  // Root reads any folder, so a folder without read bits stands for one
+  // whose permissions deny listing.
+  TempDrives::Write(drives_ / "C/t/locked/inside.txt", "x");
+  fs::permissions(drives_ / "C/t/locked", fs::perms::none);
+
+  EXPECT_EQ(ErrorOf([&] { files_.List("C:\\t\\locked"); }),
+            "Не удалось прочитать папку: C:\\t\\locked (Отказано в доступе)");
+  EXPECT_EQ(ErrorOf([&] { files_.RemoveTree("C:\\t"); }),
+            "Не удалось прочитать папку: C:\\t\\locked (Отказано в доступе)");
+  EXPECT_TRUE(fs::exists(drives_ / "C/t/locked/inside.txt"));
+}
+
+TEST_F(PosixFileSystemTest, LinkedFolderIsUnlinkedNeverWalked) {
+  // A symbolic link stands for a junction: the folder it points to stays.
+  TempDrives::Write(drives_ / "D/target/keep.txt", "keep");
+  fs::create_directories(drives_ / "C/panel");
+  fs::create_directories(drives_ / "C/tree");
+  fs::create_directory_symlink(drives_ / "D/target", drives_ / "C/panel/ТОРВ");
+  fs::create_directory_symlink(drives_ / "D/target", drives_ / "C/tree/inner");
+
+  EXPECT_EQ(files_.Attributes("C:\\panel\\ТОРВ"), 0x410u);
+  EXPECT_EQ(files_.List("C:\\tree").at(0).attributes, 0x410u);
+  files_.RemoveTree("C:\\panel\\ТОРВ");
+  files_.RemoveTree("C:\\tree");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(drives_ / "C/panel/ТОРВ")));
+  EXPECT_FALSE(fs::exists(drives_ / "C/tree"));
+  EXPECT_EQ(TempDrives::Read(drives_ / "D/target/keep.txt"), "keep");
+}
+
+TEST_F(PosixFileSystemTest, NamesOfDotsNeverLeaveTheDrive) {
+  // "..." is read as GetFullPathNameW reads it, "..", which names nothing
+  // on a drive: it must not reach the host folder above the drive folders.
+  TempDrives::Write(drives_ / "outside.txt", "host");
+  TempDrives::Write(drives_ / "C/inside.txt", "drive");
+  const std::pair<std::string, std::string> cases[] = {
+      {"C:\\...\\outside.txt", "C:\\..\\outside.txt"},
+      {"C:\\inst\\...\\...\\x\\..\\outside.txt", "C:\\inst\\..\\..\\outside.txt"},
+      {"C:\\...\\C\\inside.txt", "C:\\..\\C\\inside.txt"},
+  };
+  for (const auto& [path, absolute] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(files_.FileExists(path));
+    EXPECT_EQ(ErrorOf([&] { files_.DeleteFile(path); }),
+              "Не удалось удалить файл: " + absolute + " (Системе не удается найти указанный путь)");
+    EXPECT_EQ(ErrorOf([&] { files_.ReadFile(path); }),
+              "Не удалось прочитать файл: " + absolute + " (Системе не удается найти указанный путь)");
+  }
+  EXPECT_EQ(TempDrives::Read(drives_ / "outside.txt"), "host");
+  EXPECT_EQ(TempDrives::Read(drives_ / "C/inside.txt"), "drive");
+}
+
 }  // namespace
 }  // namespace torv::platform::posix

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/posix/cmd_interpreter.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_file_system.h"
@@ -66,7 +68,7 @@ class PosixShellTest : public ::testing::Test {
   bool Open(const std::string& target, const std::string& parameters = "",
             const std::string& directory = "") {
     PosixShell shell(drives_, environment_, files_);
-    return shell.Open(target, parameters, directory);
+    return shell.Open("", target, parameters, directory, ShowCommand::kNormal);
   }
 
   TempDrives temp_;
@@ -287,12 +289,87 @@ TEST_F(PosixShellTest, DocumentsAndAddressesAreRecordedWithoutADesktop) {
             "C:\\Docs\\руководство.PDF\nhttps://example.com/ftp/autocad/TORV_AE_install.7z\n");
 }
 
+TEST_F(PosixShellTest, OpenIsTheOneVerb) {
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  PosixShell shell(drives_, environment_, files_);
+  EXPECT_FALSE(shell.Open("print", "touch.exe", "printed.flag", "", ShowCommand::kNormal));
+  EXPECT_TRUE(shell.Open("OPEN", "touch.exe", "opened.flag", "", ShowCommand::kHidden));
+  EXPECT_TRUE(Appears("C:\\Work\\opened.flag"));
+  EXPECT_FALSE(Exists("C:\\Work\\printed.flag"));
+}
+
+// clearenv() leaves environ null, which a launcher must read as no variables.
+TEST(ShellLauncherTest, ClearedEnvironmentHoldsNoVariables) {
+  std::vector<std::string> saved;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) saved.emplace_back(*entry);
+  ::clearenv();
+  std::optional<ShellLauncher> launcher;
+  launcher.emplace(DriveMap(""), std::map<std::string, std::string>{{"TORV_TEST", "1"}});
+  for (const auto& entry : saved) {
+    const auto equals = entry.find('=');
+    ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
+  EXPECT_EQ(launcher->Variable("torv_test"), "1");
+  EXPECT_EQ(launcher->Variable("PATH"), std::nullopt);
+}
+
 TEST_F(PosixShellTest, MissingTargetsReturnFalse) {
   EXPECT_FALSE(Open("C:\\Work\\nothing.cmd"));
   EXPECT_FALSE(Open("C:\\Work\\nothing.exe"));
   EXPECT_FALSE(Open("Q:\\tool.exe"));
   Write("C:\\Work\\touch.exe", kTouchProgram);
   EXPECT_FALSE(Open("C:\\Work\\touch.exe", "", "C:\\No such folder"));
+}
+
+// The interpreter on a script in this process, as a death test's child runs
+// it: the child must end within ten seconds, with the script's exit code.
+class CmdFaultTest : public PosixShellTest {
+ protected:
+  [[noreturn]] void RunAndExit(const std::string& script, const std::string& parameters = "") {
+    ::alarm(10);
+    const ShellLauncher launcher(drives_, environment_.Variables());
+    std::exit(CmdInterpreter(launcher, "C:\\Work\\").Run(script, parameters));
+  }
+};
+
+TEST_F(CmdFaultTest, PingWithACountOutsideItsRangeWaitsNotAtAll) {
+  WriteScript("C:\\Work\\ping.cmd", {"ping -n -2147483648 127.0.0.1", "ping -n 0 127.0.0.1",
+                                     "ping -n 99999999999 127.0.0.1", "exit /b 7"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\ping.cmd"), ::testing::ExitedWithCode(7),
+              "Неверное значение параметра -n");
+}
+
+TEST_F(CmdFaultTest, LineLongerThan8191CharactersEndsTheScript) {
+  // A script that calls itself with its arguments doubled, as cmd stops it.
+  WriteScript("C:\\Work\\grow.cmd", {"grow.cmd %* %*"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\grow.cmd", "слово"), ::testing::ExitedWithCode(1),
+              "Слишком длинная входная строка.");
+  // 8191 characters are still a line; Cyrillic letters count as one each.
+  WriteScript("C:\\Work\\long.cmd",
+              {"rem " + std::string(8187, 'x'), "rem " + std::string(8187, 'x') + "я", "exit /b 5"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\long.cmd"), ::testing::ExitedWithCode(1),
+              "Слишком длинная входная строка.");
+  WriteScript("C:\\Work\\fits.cmd", {"rem " + std::string(8186, 'x') + "я", "exit /b 5"});
+  EXPECT_EXIT(RunAndExit("C:\\Work\\fits.cmd"), ::testing::ExitedWithCode(5), "");
+}
+
+TEST_F(CmdFaultTest, NulByteEndsTheLineAsCmdReadsIt) {
+  Write("C:\\Data\\sub\\inner\\keep.txt", "x");
+  using namespace std::string_literals;
+  Write("C:\\Work\\nul.cmd", "del /s /q \"C:\\Data\\sub\0\\keep.txt\"\r\nexit /b 3\r\n"s);
+  EXPECT_EXIT(RunAndExit("C:\\Work\\nul.cmd"), ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(PosixShellTest, DelNeverLeavesTheDrive) {
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  TempDrives::Write(temp_ / "outside.txt", "host");
+  WriteScript("C:\\Work\\escape.cmd", {"del /q C:\\...\\outside.txt",
+                                       "del /q C:\\Work\\...\\...\\outside.txt", "touch.exe done.flag"});
+
+  ASSERT_TRUE(Open("C:\\Work\\escape.cmd"));
+
+  ASSERT_TRUE(Appears("C:\\Work\\done.flag"));
+  EXPECT_EQ(TempDrives::Read(temp_ / "outside.txt"), "host");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/utf8.h"
 
 namespace torv::platform {
 namespace {
@@ -25,6 +26,30 @@ std::string IconvCp1251ToUtf8(const std::string& bytes) {
   if (result == static_cast<std::size_t>(-1)) throw std::runtime_error("iconv");
   out.resize(out.size() - outLeft);
   return out;
+}
+
+// The decoder reads only inside its view, however the caller steps: a view
+// cut out of a longer text must not see the bytes after it.
+TEST(Utf8Test, NextStaysInsideItsText) {
+  const std::string buffer = "+[1]\xD0\x96\xE2\x82\xAC";
+  struct Case {
+    std::size_t size;
+    std::size_t pos;
+  };
+  // At the end, and at a sequence cut by the end of the view.
+  for (const Case c : {Case{2, 2}, Case{4, 4}, Case{5, 4}, Case{7, 6}, Case{8, 6}, Case{0, 0}}) {
+    const std::string_view text(buffer.data(), c.size);
+    std::size_t pos = c.pos;
+    char32_t cp = U'x';
+    EXPECT_FALSE(utf8::Next(text, pos, cp)) << c.size << " " << c.pos;
+    EXPECT_EQ(pos, c.pos);
+    EXPECT_EQ(cp, U'x');
+  }
+  std::size_t pos = 4;
+  char32_t cp = 0;
+  ASSERT_TRUE(utf8::Next(std::string_view(buffer.data(), 6), pos, cp));
+  EXPECT_EQ(cp, U'Ж');
+  EXPECT_EQ(pos, 6u);
 }
 
 TEST(TextEncodingTest, EveryByteRoundTripsAndMatchesIconv) {

@@ -32,6 +32,21 @@ TEST(WindowsPathTest, AbsoluteResolvesAsGetFullPathName) {
       {"C:\\dir.\\", "D:\\", "C:\\dir\\"},
       {"C:\\", "D:\\", "C:\\"},
       {"", "C:\\inst\\", "C:\\inst\\"},
+      // Names of dots, as Wine's GetFullPathNameW answers: a folder name
+      // loses one final period even when that leaves "..", which stays a
+      // name; a later ".." still takes it away.
+      {"C:\\a\\...\\b", "D:\\", "C:\\a\\..\\b"},
+      {"C:\\...\\...\\x", "D:\\", "C:\\..\\..\\x"},
+      {"C:\\a\\...\\", "D:\\", "C:\\a\\..\\"},
+      {"C:\\a\\....\\b", "D:\\", "C:\\a\\...\\b"},
+      {"C:\\a\\...\\..\\b", "D:\\", "C:\\a\\b"},
+      {"...\\x", "C:\\windows\\", "C:\\windows\\..\\x"},
+      {"C:\\a\\b...\\c", "D:\\", "C:\\a\\b..\\c"},
+      {"C:\\a\\. .\\b", "D:\\", "C:\\a\\. \\b"},
+      {"C:\\a\\ ..\\b", "D:\\", "C:\\a\\ .\\b"},
+      {"C:\\a\\.. \\b", "D:\\", "C:\\a\\.. \\b"},
+      {"C:\\a\\.....", "D:\\", "C:\\a\\"},
+      {"C:\\...", "D:\\", "C:\\"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Absolute(c.path, c.currentDirectory), c.expected) << c.path << " in " << c.currentDirectory;

@@ -76,6 +76,29 @@ struct Malformed {
   std::string message;
 };
 
+// An entry whose condition is 'nots' times "not" around a description test.
+std::string NestedEntry(int nots) {
+  std::string condition = R"({"description_contains": "a"})";
+  for (int i = 0; i < nots; ++i) condition = R"({"not": )" + condition + "}";
+  return R"({"when": )" + condition + R"(, "catalog": true})";
+}
+
+// Conditions nest at most 64 levels deep, so that checking one never runs
+// out of a 1 MB stack (the Windows main thread's).
+TEST(SeriesTableLoaderTest, ConditionsNestAtMost64Levels) {
+  EXPECT_NO_THROW(ParseSeriesTable(Table(kValue, NestedEntry(63)), "series.json"));
+  for (const int nots : {64, 2000}) {
+    try {
+      ParseSeriesTable(Table(NestedEntry(nots), kValue), "series.json");
+      ADD_FAILURE() << nots << " accepted";
+    } catch (const SeriesTableError& error) {
+      EXPECT_STREQ(error.what(),
+                   "Ошибка в таблице серий «series.json»: раздел «main», запись 1: условия вложены "
+                   "глубже 64 уровней");
+    }
+  }
+}
+
 TEST(SeriesTableLoaderTest, RejectsEachFaultNamingTheEntry) {
   const std::string lead = "Ошибка в таблице серий «series.json»: ";
   const Malformed cases[] = {

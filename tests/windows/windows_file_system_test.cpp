@@ -103,6 +103,17 @@ TEST_F(WindowsFileSystemTest, CopyKeepsModificationTimeAndReplaces) {
               }).starts_with("Не удалось скопировать файл: " + temp / "нет.txt -> " + temp / "копия.txt ("));
 }
 
+TEST_F(WindowsFileSystemTest, CopiesOfReadOnlyFilesAreWritable) {
+  files.WriteFileAtomic(temp / "menu.txt", "shipped");
+  files.SetReadOnly(temp / "menu.txt", true);
+
+  files.CopyFile(temp / "menu.txt", temp / "copy.txt");
+  EXPECT_EQ(files.Attributes(temp / "copy.txt"), 0x20u);
+  files.CopyFile(temp / "menu.txt", temp / "copy.txt");  // a later installation refreshes it
+  files.DeleteFile(temp / "copy.txt");                   // and the removal takes it away
+  EXPECT_EQ(files.Attributes(temp / "menu.txt"), 0x21u);
+}
+
 TEST_F(WindowsFileSystemTest, AtomicReplaceKeepsAttributesAndLeavesNoTemporaryFile) {
   const std::string file = temp / "config.ini";
   files.WriteFileAtomic(file, "old");

@@ -38,7 +38,7 @@ TEST_F(WindowsShellTest, ScriptDeletesChangesFolderWaitsAndStartsTheNext) {
        "if not exist ready.flag goto wait", "del Work\\TORV_AE_install.7z", "start cmdrun.cmd", "exit"});
   WriteScript(temp / "cmdrun.cmd", {"echo started> started.flag", "exit"});
 
-  ASSERT_TRUE(shell.Open(temp / "Work\\cmdupdate.cmd", "", temp / "Work"));
+  ASSERT_TRUE(shell.Open("", temp / "Work\\cmdupdate.cmd", "", temp / "Work", ShowCommand::kNormal));
   // The flag lands in the parent folder: "cd" worked.
   EXPECT_TRUE(Eventually([&] { return Exists("waiting.flag"); }));
   Sleep(500);
@@ -60,7 +60,31 @@ TEST_F(WindowsShellTest, ScriptDeletesChangesFolderWaitsAndStartsTheNext) {
   }));
 }
 
-TEST_F(WindowsShellTest, NothingToStart) { EXPECT_FALSE(shell.Open(temp / "nothing.cmd", "", temp.Path())); }
+// A document type whose only verb is "show", as a PDF reader may register
+// "Read": its command copies the document beside itself.
+void RegisterShowOnlyType() {
+  const auto set = [](const wchar_t* key, const std::wstring& value) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key, nullptr, REG_SZ, value.c_str(),
+                              static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  };
+  set(L".torvnotes", L"torvnotes.document");
+  set(L"torvnotes.document\\shell", L"show");
+  set(L"torvnotes.document\\shell\\show\\command",
+      L"C:\\windows\\system32\\cmd.exe /c copy \"%1\" \"%1.shown\"");
+}
+
+TEST_F(WindowsShellTest, DocumentOpensWithItsTypesDefaultVerb) {
+  RegisterShowOnlyType();
+  files.WriteFileAtomic(temp / "notes.torvnotes", "notes");
+  EXPECT_FALSE(shell.Open("open", temp / "notes.torvnotes", "", "", ShowCommand::kNormal));
+  EXPECT_TRUE(shell.Open("", temp / "notes.torvnotes", "", "", ShowCommand::kNormal));
+  EXPECT_TRUE(Eventually([&] { return Exists("notes.torvnotes.shown"); }));
+}
+
+TEST_F(WindowsShellTest, NothingToStart) {
+  EXPECT_FALSE(shell.Open("", temp / "nothing.cmd", "", temp.Path(), ShowCommand::kHidden));
+}
 
 }  // namespace
 }  // namespace torv::platform::windows
