@@ -202,16 +202,33 @@ TEST_F(ClosedCatalogWindowTest, TheDatabasePickerRunsAndTheInstallationStartsAga
   catalog_ = workstation_.AddCatalogDatabases("2018", "ru-RU");
   workstation_.FillAcadCatalog(catalog_);
   user_.messages.clear();
-  user_.fileAnswers = {std::nullopt, catalog_};  // the first picker is cancelled
+  user_.fileAnswers = {catalog_};
   Choose({"Клеммы"});
 
   form_->BCButton2->click();
 
   const std::string notConnected = "База данных не подключена. Выберите путь к файлу.";
-  EXPECT_EQ(Texts(), (Lines{notConnected, notConnected, "Подключение базы выполнено успешно",
-                            "Установка базы успешно завершена"}));
+  EXPECT_EQ(Texts(),
+            (Lines{notConnected, "Подключение базы выполнено успешно", "Установка базы успешно завершена"}));
   EXPECT_EQ(form_->Edit2->text().toStdString(), catalog_);
   EXPECT_EQ(RowsOf("TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+}
+
+// Cancelling the picker ends the installation with nothing done, instead of
+// asking again until a file is chosen.
+TEST_F(ClosedCatalogWindowTest, ACancelledPickerEndsTheInstallation) {
+  catalog_ = workstation_.AddCatalogDatabases("2018", "ru-RU");
+  workstation_.FillAcadCatalog(catalog_);
+  user_.messages.clear();
+  user_.fileAnswers = {std::nullopt, catalog_};
+  Choose({"Клеммы"});
+
+  form_->BCButton2->click();
+
+  EXPECT_EQ(Texts(), Lines{"База данных не подключена. Выберите путь к файлу."});
+  EXPECT_EQ(user_.fileRequests.size(), 1u);
+  EXPECT_EQ(form_->Edit2->text().toStdString(), "");
+  EXPECT_EQ(RowsOf("TRMS"), Lines{"2002-1201|WAGO"});
 }
 
 TEST_F(ClosedCatalogWindowTest, ClicksOnEitherCommandWhileOneRunsAreIgnored) {

@@ -1,7 +1,3 @@
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
@@ -11,11 +7,11 @@
 #include "tests/app/window_fixture.h"
 #include "tests/downloads/ftp_server.h"
 #include "tests/fixtures/eventually.h"
-
-extern char** environ;
+#include "tests/fixtures/named_process.h"
 
 namespace torv::app {
 
+using fixtures::NamedProcess;
 using fixtures::Workstation;
 using platform::MessageButton;
 using platform::MessageKind;
@@ -53,30 +49,6 @@ std::string ModelArchive(const std::string& gripper, std::size_t markerSize = kM
                                " && 7zz a -bso0 -bsp0 -mx1 ../3D.7z CB PNEU-VAC");
   return downloads::testing::ReadHostFile(folder.Path() / "3D.7z");
 }
-
-// A host program whose process is named 'name', running until ended.
-class NamedProcess {
- public:
-  NamedProcess(const fs::path& folder, const std::string& name) {
-    const fs::path program = folder / name;
-    fs::copy_file("/bin/sleep", program, fs::copy_options::overwrite_existing);
-    std::string path = program.string();
-    char seconds[] = "60";
-    char* argv[] = {path.data(), seconds, nullptr};
-    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0)
-      throw std::runtime_error("spawn");
-  }
-  ~NamedProcess() { End(); }
-  void End() {
-    if (pid_ == 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  pid_t pid_ = 0;
-};
 
 // The status bar and progress bar as seen at each turn of the event loop.
 struct Sample {

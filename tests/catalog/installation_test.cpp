@@ -204,6 +204,7 @@ TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerUntilADatabaseIsOp
 struct MenuFileCase {
   std::string name;
   std::vector<std::optional<std::string>> answers;
+  std::size_t dialogs;  // how many of the answers are asked for
   bool installs;
 };
 
@@ -211,8 +212,9 @@ void PrintTo(const MenuFileCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuFileCases : public InstallationTest, public ::testing::WithParamInterface<MenuFileCase> {};
 
-// A menu file that is not there: the message and the dialog come back while
-// MenuFilePath contains ".DAT"; a lower-case ".dat" ends the click.
+// A menu file that is not there: a chosen file restarts the installation
+// while MenuFilePath contains ".DAT"; a lower-case ".dat" or a cancelled
+// dialog ends the click with nothing done.
 TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
   const MenuFileCase& c = GetParam();
   services_.files->DeleteFile(menuFile_);
@@ -225,13 +227,13 @@ TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
 
   Lines expected;
   std::string asked = kSupport + "ACE_IEC_MENU.DAT";
-  for (const auto& answer : c.answers) {
+  for (std::size_t dialog = 0; dialog < c.dialogs; ++dialog) {
     expected.push_back("Файл меню AutoCAD не найден.\r\n(" + asked + ")\r\n\r\nЗадайте файл вручную.");
-    if (answer) asked = *answer;
+    if (c.answers[dialog]) asked = *c.answers[dialog];
   }
   if (c.installs) expected.push_back(kSuccess);
   EXPECT_EQ(Texts(), expected);
-  ASSERT_EQ(user_.fileRequests.size(), c.answers.size());
+  ASSERT_EQ(user_.fileRequests.size(), c.dialogs);
   EXPECT_EQ(user_.fileRequests[0].filter, "Файл меню AutoCad Electrical|*.dat");
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS").size(), c.installs ? 2u : 1u);
   const Lines tables = TablesOf(catalogPath_);
@@ -240,11 +242,10 @@ TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
 }
 
 const MenuFileCase kMenuFileCases[] = {
-    {"CancelledTwiceThenAChosenFileInstalls",
-     {std::nullopt, std::nullopt, "D:\\Меню\\ACE_IEC_MENU.DAT"},
-     true},
-    {"LowerCaseDatEndsWithoutInstalling", {std::nullopt, "D:\\Меню\\мой_menu.dat"}, false},
-    {"MissingChosenFileIsAskedForAgain", {"D:\\Нет\\ACE.DAT", "D:\\Нет\\ace.dat"}, false},
+    {"AChosenFileRestartsAndInstalls", {"D:\\Меню\\ACE_IEC_MENU.DAT"}, 1, true},
+    {"CancelEndsWithNothingDone", {std::nullopt, "D:\\Меню\\ACE_IEC_MENU.DAT"}, 1, false},
+    {"LowerCaseDatEndsWithoutInstalling", {"D:\\Меню\\мой_menu.dat"}, 1, false},
+    {"MissingChosenFileIsAskedForAgain", {"D:\\Нет\\ACE.DAT", "D:\\Нет\\ace.dat"}, 2, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Installation, MenuFileCases, ::testing::ValuesIn(kMenuFileCases),

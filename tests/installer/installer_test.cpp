@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "catalog/database_operations.h"
@@ -12,6 +13,8 @@
 #include "platform/posix/simulation.h"
 #include "platform/signature.h"
 #include "settings/ini_file.h"
+#include "tests/fixtures/eventually.h"
+#include "tests/fixtures/named_process.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/installer/fake_view.h"
@@ -26,6 +29,9 @@ using Lines = std::vector<std::string>;
 const std::string kInstaller(Workstation::kInstallerDirectory);
 const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
 const std::string kCatalog = kCatalogs + "default_cat.mdb";
+const std::string kMenuFile =
+    "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
+    "2018\\R22.0\\rus\\Support\\ACE_IEC_MENU.DAT";
 // The demo machine's download server is a closed port.
 const std::string kOffline =
     "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + kInstaller +
@@ -122,6 +128,79 @@ TEST_F(InstallerTest, InstallsEveryGroupAndRemovesThemAgain) {
   core_->Remove();
   EXPECT_EQ(Texts(), (Lines{"Установка базы успешно завершена", "Удаление завершено успешно"}));
   EXPECT_EQ(RowsOf("CB"), others);
+}
+
+// A failure is never reported as success: the closing message counts the
+// error boxes of the command.
+class ClosingMessageTest : public InstallerTest {
+ protected:
+  // Runs the command and returns its closing message after checking that it
+  // counts the error boxes shown before it.
+  platform::MessageBox Run(void (Installer::*command)()) {
+    user_.messages.clear();
+    (core_.get()->*command)();
+    std::size_t errors = 0;
+    for (std::size_t i = 0; i + 1 < user_.messages.size(); ++i) {
+      if (user_.messages[i].kind == MessageKind::Error) ++errors;
+    }
+    EXPECT_GT(errors, 0u);
+    errors_ = std::to_string(errors);
+    return user_.messages.back();
+  }
+  std::string errors_;
+};
+
+TEST_F(ClosingMessageTest, ARemovalFromACatalogThatMayNotBeWritten) {
+  std::filesystem::permissions(machine_.Native(kCatalog),
+                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  core_->Start();
+  view_.groups = AllGroups();
+
+  const platform::MessageBox closing = Run(&Installer::Remove);
+
+  EXPECT_EQ(closing.kind, MessageKind::Error);
+  EXPECT_EQ(closing.text, "Удаление завершено с ошибками: " + errors_);
+}
+
+TEST_F(ClosingMessageTest, AnInstallationIntoACatalogThatLacksATable) {
+  core_->Start();
+  view_.groups = AllGroups();
+  catalog::ConnectionSet catalog(std::make_shared<platform::odbc::Environment>(),
+                                 core_->Databases().catalog.Driver());
+  catalog.Connect(kCatalog);
+  catalog.Execute("drop table [CB]", {});
+  catalog.Commit();
+
+  const platform::MessageBox closing = Run(&Installer::Install);
+
+  EXPECT_EQ(closing.kind, MessageKind::Error);
+  EXPECT_EQ(closing.text, "Установка базы завершена с ошибками: " + errors_);
+}
+
+// An open catalog database or menu file cannot be written safely.
+TEST_F(InstallerTest, NothingIsWrittenWhileAutoCadRuns) {
+  core_->Start();
+  user_.messages.clear();
+  view_.groups = AllGroups();
+  const std::string menu = machine_.ReadFile(kMenuFile);
+  const Lines rows = RowsOf("CB");
+  {
+    const fixtures::NamedProcess autocad(machine_.Root(), "acad.exe");
+    ASSERT_TRUE(fixtures::Eventually([&] {
+      for (const auto& name : services_.processes->ExecutableNames()) {
+        if (name == "acad.exe") return true;
+      }
+      return false;
+    }));
+    core_->Install();
+    core_->Remove();
+  }
+  const std::string close = "Закройте AutoCAD Electrical и повторите операцию.";
+  EXPECT_EQ(Texts(), (Lines{close, close}));
+  EXPECT_EQ(RowsOf("CB"), rows);
+  EXPECT_EQ(machine_.ReadFile(kMenuFile), menu);
 }
 
 TEST_F(InstallerTest, FootprintGenerationAndConnectionTestRunOnTheStartedCore) {

@@ -1,0 +1,89 @@
+// One installer at a time per folder, between real processes.
+#include "installer/instance.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/fixtures/eventually.h"
+#include "tests/fixtures/scripted_user.h"
+
+extern char** environ;
+
+namespace torv::installer {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The other instance: holds the lock of 'folder' for 'holdMs' once started.
+class OtherInstance {
+ public:
+  OtherInstance(const std::string& folder, int holdMs) {
+    std::string program = TORV_LOCK_HOLDER, hold = std::to_string(holdMs), ready = ready_.string();
+    std::string folderArgument = folder;
+    char* argv[] = {program.data(), folderArgument.data(), ready.data(), hold.data(), nullptr};
+    if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) pid_ = 0;
+  }
+  ~OtherInstance() {
+    if (pid_ == 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  OtherInstance(const OtherInstance&) = delete;
+  OtherInstance& operator=(const OtherInstance&) = delete;
+
+  bool Holds() const {
+    return fixtures::Eventually([this] { return fs::exists(ready_); }, std::chrono::seconds(10));
+  }
+
+ private:
+  fs::path ready_ = fs::temp_directory_path() / ("torv-lock-ready-" + std::to_string(::getpid()) + "-" +
+                                                 std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  pid_t pid_ = 0;
+};
+
+class InstanceTest : public testing::Test {
+ protected:
+  InstanceTest() {
+    services_.dialogs = &user_;
+    // A folder of this test run alone, so that parallel runs do not meet.
+    services_.executableDirectory = "C:\\ТОРВ AutoCAD Installer " + std::to_string(::getpid()) + "\\";
+  }
+  fixtures::ScriptedUser user_;
+  platform::Services services_;
+};
+
+TEST_F(InstanceTest, ASecondStartIsTurnedAwayWhileTheFirstRuns) {
+  OtherInstance first(services_.executableDirectory, 60000);
+  ASSERT_TRUE(first.Holds());
+  // The same folder written in other letter case.
+  platform::Services same = services_;
+  same.executableDirectory = "c:\\торв autocad installer " + std::to_string(::getpid()) + "\\";
+
+  EXPECT_EQ(LockInstaller(same, std::chrono::milliseconds(300)), nullptr);
+
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text,
+            "ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" +
+                same.executableDirectory);
+  // Another folder is another installer.
+  platform::Services other = services_;
+  other.executableDirectory = "D:\\Другой установщик\\";
+  EXPECT_NE(LockInstaller(other, std::chrono::milliseconds(300)), nullptr);
+}
+
+TEST_F(InstanceTest, AStartWaitsForTheInstanceThatIsEnding) {
+  OtherInstance ending(services_.executableDirectory, 1000);
+  ASSERT_TRUE(ending.Holds());
+
+  EXPECT_NE(LockInstaller(services_), nullptr);
+  EXPECT_TRUE(user_.messages.empty());
+}
+
+}  // namespace
+}  // namespace torv::installer
