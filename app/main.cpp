@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/host_paths.h"
 #include "app/qt_dialogs.h"
+#include "installer/instance.h"
 #include "platform/network.h"
 #include "platform/services.h"
 #include "platform/signature.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   services.network = network.get();
   services.verifier = verifier.get();
 
+  // One installer at a time per folder: two would hold each other's databases.
+  const auto lock = torv::installer::LockInstaller(services);
+  if (!lock) return 1;
   torv::app::TForm1 Form1(services);
   // An update started during the creation ends the program before the
   // window is used.

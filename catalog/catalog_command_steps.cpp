@@ -16,8 +16,21 @@ MenuFileCheck CheckMenuFile(const CatalogCommand& command) {
   if (command.files.FileExists(menuFilePath)) return MenuFileCheck::kPresent;
   command.dialogs.Error("Файл меню AutoCAD не найден.\r\n(" + menuFilePath + ")" + "\r\n" + "\r\n" +
                         "Задайте файл вручную.");
-  if (const auto chosen = command.view.ExecuteOpenDialog3()) menuFilePath = *chosen;
+  const auto chosen = command.view.ExecuteOpenDialog3();
+  if (!chosen) return MenuFileCheck::kStop;
+  menuFilePath = *chosen;
   return menuFilePath.find(".DAT") != std::string::npos ? MenuFileCheck::kRestart : MenuFileCheck::kStop;
+}
+
+CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& success,
+                            const std::string& withErrors) {
+  const int errors = command.dialogs.ErrorCount();
+  if (errors == 0) {
+    command.dialogs.Confirm(success);
+  } else {
+    command.dialogs.Error(withErrors + std::to_string(errors));
+  }
+  return {true, errors};
 }
 
 void RebuildSelectedGroupCodes(const CatalogCommand& command) {

@@ -7,7 +7,7 @@
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "catalog/footprint_generation.h"
-#include "platform/dialogs.h"
+#include "platform/counting_dialogs.h"
 #include "platform/file_system.h"
 #include "support_files/progress_view.h"
 
@@ -34,7 +34,8 @@ struct CatalogTarget {
 struct CatalogCommand {
   ConnectionSets& sets;
   platform::FileSystem& files;
-  platform::Dialogs& dialogs;
+  // Counts the error boxes: a run that showed any closes with their number.
+  platform::CountingDialogs& dialogs;
   CatalogCommandView& view;
   ProgressView& progress;
   CatalogTarget target;
@@ -50,10 +51,23 @@ enum class MenuFileCheck {
   kStop,     // the command ends here
 };
 
-// A missing menu file is reported and OpenDialog3 asks for another. Whatever
-// the answer, the current run ends: it starts again when MenuFilePath then
-// contains ".DAT" (letter case as written), else it stops.
+// A missing menu file is reported and OpenDialog3 asks for another. The
+// current run ends: it starts again when a file was chosen and MenuFilePath
+// then contains ".DAT" (letter case as written); a cancelled dialog or
+// another name stops the command with nothing done.
 MenuFileCheck CheckMenuFile(const CatalogCommand& command);
+
+// How a command ended: whether it reached its closing message, and the error
+// boxes its last run showed before it.
+struct CommandOutcome {
+  bool finished = false;
+  int errors = 0;
+};
+
+// The closing message of a run: 'success' as a confirmation when it showed
+// no error box, else 'withErrors' followed by their number, as an error box.
+CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& success,
+                            const std::string& withErrors);
 
 // Replaces SelectedGroupCodes with the codes of ListBox2's groups in
 // ProductGroupTable's order.

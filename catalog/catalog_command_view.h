@@ -20,8 +20,8 @@ class CatalogCommandView {
   virtual std::optional<std::string> ExecuteOpenDialog3() = 0;
   virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
   // The catalog database picker of the "..." button beside Edit2; a chosen
-  // file reopens the catalog connection.
-  virtual void PickCatalogDatabase() = 0;
+  // file reopens the catalog connection. False when the user cancelled.
+  virtual bool PickCatalogDatabase() = 0;
   // The 3D model step; downloads only when its check box is ticked.
   virtual void RunModelPackageStep() = 0;
 };

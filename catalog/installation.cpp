@@ -94,9 +94,16 @@ void InstallFootprintTable(const CatalogCommand& command) {
                " Ошибка при вставке габаритных данных\r\n\r\n", command.dialogs);
 }
 
-enum class Run { kDone, kRestart };
+// A run either restarts the installation or ends it with its outcome.
+struct Run {
+  bool restart = false;
+  CommandOutcome outcome;
+};
+constexpr Run kRestart{true, {}};
+constexpr Run kStopped{false, {}};
 
 Run InstallOnce(const CatalogCommand& command) {
+  command.dialogs.ResetErrorCount();
   const CatalogTarget& target = command.target;
   ConnectionSet& catalog = command.sets.catalog;
 
@@ -109,21 +116,20 @@ Run InstallOnce(const CatalogCommand& command) {
     case MenuFileCheck::kPresent:
       break;
     case MenuFileCheck::kRestart:
-      return Run::kRestart;
+      return kRestart;
     case MenuFileCheck::kStop:
-      return Run::kDone;
+      return kStopped;
   }
 
   if (!catalog.IsOpen()) {
     command.dialogs.Error(kNotConnected);
-    command.view.PickCatalogDatabase();
-    return Run::kRestart;
+    return command.view.PickCatalogDatabase() ? kRestart : kStopped;
   }
   std::vector<std::string> tables = ListTables(catalog);
   // Before any write: without a group the user's pin list must stay as it is.
   if (command.view.ListBox2Items().empty()) {
     command.dialogs.Error("Выберите группы компонентов для переноса");
-    return Run::kDone;
+    return kStopped;
   }
 
   ReplacePinListTable(command);
@@ -135,7 +141,7 @@ Run InstallOnce(const CatalogCommand& command) {
 
   if (!catalog.IsOpen()) {
     command.dialogs.Error(kNotConnected);
-    return Run::kDone;
+    return kStopped;
   }
   tables = ListTables(catalog);
   RebuildSelectedGroupCodes(command);
@@ -176,8 +182,8 @@ Run InstallOnce(const CatalogCommand& command) {
   CopyPanelFolders(command.files, target.libsDir);
   command.view.RunModelPackageStep();
 
-  command.dialogs.Confirm("Установка базы успешно завершена");
-  return Run::kDone;
+  return {false,
+          CloseCommand(command, "Установка базы успешно завершена", "Установка базы завершена с ошибками: ")};
 }
 
 }  // namespace
@@ -216,8 +222,10 @@ std::string TrmsCreateStatement() {
          "[SYMBOL3D]longchar,[RECNUM]counter)";
 }
 
-void InstallCatalog(const CatalogCommand& command) {
-  while (InstallOnce(command) == Run::kRestart) {
+CommandOutcome InstallCatalog(const CatalogCommand& command) {
+  for (;;) {
+    const Run run = InstallOnce(command);
+    if (!run.restart) return run.outcome;
   }
 }
 

@@ -22,8 +22,10 @@ std::string TrmsCreateStatement();
 // the pin list, the images and the symbol library, adds the icon menu
 // entries, replaces the maker's footprint rows, copies the panel file and
 // folders, runs the
-// 3D model step and confirms. A failed statement shows its message and the
-// installation goes on; anything else that fails throws and ends it there.
-void InstallCatalog(const CatalogCommand& command);
+// 3D model step and closes with "Установка базы успешно завершена", or with
+// the number of error boxes its last run showed. A failed statement shows its
+// message and the installation goes on; anything else that fails throws and
+// ends it there.
+CommandOutcome InstallCatalog(const CatalogCommand& command);
 
 }  // namespace torv::catalog

@@ -57,7 +57,7 @@ void RemoveFootprintTable(const CatalogCommand& command) {
 
 }  // namespace
 
-void RemoveCatalog(const CatalogCommand& command) {
+CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   // The names of the extra model files come with the maker's data; without
   // them nothing is removed, rather than leaving the models half removed.
   std::vector<std::string> extraModelFiles;
@@ -66,10 +66,11 @@ void RemoveCatalog(const CatalogCommand& command) {
   }
 
   for (;;) {
+    command.dialogs.ResetErrorCount();
     ApplyMenuFileDefault(command);
     const MenuFileCheck menuFile = CheckMenuFile(command);
     if (menuFile == MenuFileCheck::kRestart) continue;
-    if (menuFile == MenuFileCheck::kStop) return;
+    if (menuFile == MenuFileCheck::kStop) return {};
     break;
   }
 
@@ -83,7 +84,7 @@ void RemoveCatalog(const CatalogCommand& command) {
   RemoveFootprintTable(command);
   RemovePanelFile(command.files, target.supportDir);
   RemovePanelFolders(command.files, target.libsDir);
-  command.dialogs.Confirm("Удаление завершено успешно");
+  return CloseCommand(command, "Удаление завершено успешно", "Удаление завершено с ошибками: ");
 }
 
 }  // namespace torv::catalog

@@ -19,10 +19,11 @@ inline constexpr std::array<std::string_view, 15> kModelFolderCodes = {
 // the pin-list table, removes the unpacked 3D models (when Edit4 names their
 // folder), the maker's image and symbol files and icon menu entries, clears
 // and drops the footprint table, removes the panel file and folder, and
-// confirms. With a 3D model folder, the product data is read first: a
+// closes with "Удаление завершено успешно", or with the number of error
+// boxes its last run showed. With a 3D model folder, the product data is read first: a
 // damaged file throws before anything is removed. A failed statement shows
 // its message and the removal goes on; a file or folder that cannot be
 // deleted stays without a word; anything else that fails throws and ends it.
-void RemoveCatalog(const CatalogCommand& command);
+CommandOutcome RemoveCatalog(const CatalogCommand& command);
 
 }  // namespace torv::catalog

@@ -6,6 +6,7 @@
 
 #include "downloads/output_file.h"
 #include "downloads/server_address.h"
+#include "platform/process_names.h"
 #include "platform/text_encoding.h"
 #include "settings/product_data.h"
 
@@ -37,21 +38,6 @@ constexpr char kUnpacked[] = "Распаковка завершена успеш
 int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-char LowerLatin(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsLatinIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerLatin(a[i]) != LowerLatin(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view FileNamePart(std::string_view path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 void Download(ModelTransfer& transfer, const ModelPackageContext& context, ModelPackageView& view,
               const std::string& folder) {
@@ -108,16 +94,6 @@ bool SafeInScript(const std::string& text) {
   return true;
 }
 
-bool IsProcessRunning(const platform::ProcessList& processes, std::string_view name) {
-  bool found = false;
-  for (const auto& executable : processes.ExecutableNames()) {
-    if (EqualsLatinIgnoreCase(FileNamePart(executable), name) || EqualsLatinIgnoreCase(executable, name)) {
-      found = true;
-    }
-  }
-  return found;
-}
-
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead) {
   transfer.receivedBytes += static_cast<double>(bytesRead);
@@ -165,7 +141,7 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
 }
 
 bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job) {
-  if (IsProcessRunning(context.processes, kSevenZip)) return true;
+  if (platform::IsProcessRunning(context.processes, kSevenZip)) return true;
   view.EnableUnpackTimer(false);
   const std::string script = context.executableDirectory + kScriptName;
   if (context.files.FileExists(script)) context.files.DeleteFile(script);

@@ -89,10 +89,6 @@ void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, Mo
 // returns false: the job is done with.
 bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job);
 
-// Whether a running process has the executable name 'name'; the letters a
-// to z compare without regard to case, other characters exactly.
-bool IsProcessRunning(const platform::ProcessList& processes, std::string_view name);
-
 // Megabytes for the user: rounded to two decimals (halves to even), without
 // trailing zeros, with the locale's decimal separator: "1,5", "3".
 std::string MegabytesText(double megabytes, const std::string& decimalSeparator);

@@ -67,7 +67,7 @@ void FollowCatalogPath(const std::string& path, TargetControls& controls, const 
   if (openCatalog(path) && !updatePending) dialogs.Confirm("Подключение базы выполнено успешно");
 }
 
-void PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) {
+bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) {
   picker.settingsIni =
       std::make_unique<settings::IniFile>(picker.files, picker.executableDirectory + "config.ini");
   CurrentDirectoryGuard restore(picker.files, picker.workingDirectory);
@@ -79,11 +79,13 @@ void PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) 
   if (picker.files.DirectoryExists(initial)) request.initialDirectory = initial;
 
   const auto chosen = picker.dialogs.OpenFile(request);
-  if (chosen && !chosen->empty()) {
+  const bool picked = chosen && !chosen->empty();
+  if (picked) {
     controls.SetEdit2Text(*chosen);
     picker.settingsIni->Write("BASE", "PATH", controls.Edit2Text());
   }
   picker.settingsIni.reset();
+  return picked;
 }
 
 void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, TargetControls& controls) {

@@ -34,8 +34,9 @@ struct CatalogPicker {
 };
 
 // BCButton9Click: lets the user pick a catalog database and stores it as
-// [BASE] PATH. The current directory is restored however it ends.
-void PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls);
+// [BASE] PATH. The current directory is restored however it ends. False when
+// the user cancelled.
+bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls);
 
 // ComboBox1Change: moves Edit2 to the chosen version's database when it
 // exists, else puts the selector back; AcadVersion follows the selector.

@@ -6,9 +6,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/sandbox_drive.h"
+#include "platform/access_stand_in/access_sql_translator.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/odbc/access_sql_translator.h"
 #include "support_files/project_template.h"
 
 namespace {
@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const platform::PlatformError&) {
   }
   try {
-    platform::odbc::TranslateAccessSql(parts[1]);
+    const auto statement = platform::access_stand_in::ParseAccessSql(parts[1]);
+    if (statement.kind == platform::access_stand_in::AccessStatement::Kind::kCreateTable) {
+      platform::access_stand_in::CreateTableStatements(statement.table, statement.definitions);
+    }
   } catch (const platform::PlatformError&) {
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "environment/target_selection.h"
 #include "installer/news.h"
 #include "platform/errors.h"
+#include "platform/process_names.h"
 #include "settings/product_data.h"
 #include "support_files/project_template.h"
 
@@ -41,10 +42,13 @@ constexpr char kUnpackUnderWay[] =
 }  // namespace
 
 Installer::Installer(const platform::Services& services, const InstallerView& view)
-    : services_(services),
+    : dialogs_(*services.dialogs),
+      services_(services),
       view_(view),
-      runner_(*services.dialogs, view.events, view.controls),
-      databases_(MakeConnectionSets(services)) {}
+      runner_(dialogs_, view.events, view.controls),
+      databases_(MakeConnectionSets(services)) {
+  services_.dialogs = &dialogs_;
+}
 
 settings::InstallerSettings Installer::ConfiguredSettings() const {
   return settings::ReadInstallerSettings(
@@ -65,13 +69,21 @@ void Installer::FollowCatalogPath() {
 }
 
 void Installer::PickCatalog() {
-  runner_.Run([this] {
-    std::unique_ptr<settings::IniFile> settingsIni;
-    environment::PickCatalogDatabase(
-        {*services_.files, *services_.dialogs, services_.executableDirectory, state_.UserProfileDir,
-         state_.AcadVersion, settingsIni, state_.WorkingDirectory},
-        *this);
-  });
+  runner_.Run([this] { PickCatalogFile(); });
+}
+
+bool Installer::PickCatalogFile() {
+  std::unique_ptr<settings::IniFile> settingsIni;
+  return environment::PickCatalogDatabase(
+      {*services_.files, *services_.dialogs, services_.executableDirectory, state_.UserProfileDir,
+       state_.AcadVersion, settingsIni, state_.WorkingDirectory},
+      *this);
+}
+
+bool Installer::AutoCadRunning() {
+  if (!platform::IsProcessRunning(*services_.processes, "acad.exe")) return false;
+  dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
+  return true;
 }
 
 void Installer::SwitchVersion() {
@@ -98,41 +110,55 @@ void Installer::ChooseModelFolder() {
   });
 }
 
-void Installer::Install() {
-  runner_.Run([this] { catalog::InstallCatalog(CatalogCommandOnView()); }, HandlerRunner::Kind::kLong);
-}
-
-void Installer::Remove() {
+catalog::CommandOutcome Installer::Install() {
+  catalog::CommandOutcome outcome;
   runner_.Run(
-      [this] {
-        if (unpackJob_) {
-          services_.dialogs->Error(kUnpackUnderWay);
-          return;
-        }
-        catalog::RemoveCatalog(CatalogCommandOnView());
+      [this, &outcome] {
+        if (AutoCadRunning()) return;
+        outcome = catalog::InstallCatalog(CatalogCommandOnView());
       },
       HandlerRunner::Kind::kLong);
+  return outcome;
+}
+
+catalog::CommandOutcome Installer::Remove() {
+  catalog::CommandOutcome outcome;
+  runner_.Run(
+      [this, &outcome] {
+        if (AutoCadRunning()) return;
+        if (unpackJob_) {
+          dialogs_.Error(kUnpackUnderWay);
+          return;
+        }
+        outcome = catalog::RemoveCatalog(CatalogCommandOnView());
+      },
+      HandlerRunner::Kind::kLong);
+  return outcome;
 }
 
 catalog::CatalogCommand Installer::CatalogCommandOnView() {
   return {databases_,
           *services_.files,
-          *services_.dialogs,
+          dialogs_,
           *this,
           *this,
           {state_.MenuFilePath, state_.SelectedGroupCodes, state_.SupportDir, state_.ImagesDir,
            state_.LibsDir, state_.UserProfileDir, state_.AcadVersion, state_.AcadRelease}};
 }
 
-void Installer::GenerateFootprints() {
+catalog::CommandOutcome Installer::GenerateFootprints() {
+  catalog::CommandOutcome outcome;
   runner_.Run(
-      [this] {
+      [this, &outcome] {
+        dialogs_.ResetErrorCount();
         catalog::GenerateFootprintTable(
             databases_,
             {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory},
-            *services_.files, *services_.locale, *services_.dialogs, *this);
+            *services_.files, *services_.locale, dialogs_, *this);
+        outcome = {true, dialogs_.ErrorCount()};
       },
       HandlerRunner::Kind::kLong);
+  return outcome;
 }
 
 void Installer::TestConnection() {

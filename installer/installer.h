@@ -12,6 +12,7 @@
 #include "installer/handler_runner.h"
 #include "installer/installer_state.h"
 #include "installer/installer_view.h"
+#include "platform/counting_dialogs.h"
 #include "platform/services.h"
 #include "settings/installer_settings.h"
 #include "support_files/progress_view.h"
@@ -52,9 +53,11 @@ class Installer : private environment::TargetControls,
   // The 3D model folder choice.
   void ChooseModelFolder();
 
-  void Install();
-  void Remove();
-  void GenerateFootprints();
+  // The catalog commands, with how they ended: whether they reached their
+  // closing message, and the error boxes of their last run.
+  catalog::CommandOutcome Install();
+  catalog::CommandOutcome Remove();
+  catalog::CommandOutcome GenerateFootprints();
   void TestConnection();
 
   // The 3D step as the installation ends with it: download, unpack started.
@@ -78,6 +81,9 @@ class Installer : private environment::TargetControls,
 
  private:
   void StartUp();
+  bool PickCatalogFile();
+  // A catalog command is refused while AutoCAD Electrical runs.
+  bool AutoCadRunning();
   void FollowCatalogPath();
   catalog::CatalogCommand CatalogCommandOnView();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
@@ -101,7 +107,7 @@ class Installer : private environment::TargetControls,
   std::vector<std::string> ListBox2Items() const override;
   std::optional<std::string> ExecuteOpenDialog3() override;
   void SetStatusPanelText(int panel, const std::string& text) override;
-  void PickCatalogDatabase() override;
+  bool PickCatalogDatabase() override;
   void RunModelPackageStep() override;
   // ... as the long copies and the 3D step see it.
   void SetMaximum(int maximum) override;
@@ -111,6 +117,8 @@ class Installer : private environment::TargetControls,
   void SetPanelWidth(int panel, int width) override;
   void EnableUnpackTimer(bool enabled) override;
 
+  // Every box the core and its commands show passes here and is counted.
+  platform::CountingDialogs dialogs_;
   platform::Services services_;
   InstallerView view_;
   HandlerRunner runner_;

@@ -32,8 +32,12 @@ void Installer::SetStatusPanelText(int panel, const std::string& text) {
   view_.status.SetPanelText(panel, text);
 }
 
-// The picker's own command, run from inside the running one.
-void Installer::PickCatalogDatabase() { PickCatalog(); }
+// The picker, run from inside the running command.
+bool Installer::PickCatalogDatabase() {
+  bool picked = false;
+  runner_.Run([this, &picked] { picked = PickCatalogFile(); });
+  return picked;
+}
 
 void Installer::SetMaximum(int maximum) { view_.progress.SetProgressMaximum(maximum); }
 void Installer::SetPosition(int position) { view_.progress.SetProgressPosition(position); }

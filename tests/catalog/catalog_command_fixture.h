@@ -48,15 +48,16 @@ class FakeView : public CatalogCommandView {
   void SetStatusPanelText(int panel, const std::string& text) override {
     statusPanels.push_back(std::to_string(panel) + " " + text);
   }
-  void PickCatalogDatabase() override {
+  bool PickCatalogDatabase() override {
     if (++pickerRuns > 10) throw std::logic_error("the picker came back ten times");
-    if (onPick) onPick();
+    return onPick && onPick();
   }
   void RunModelPackageStep() override { ++modelSteps; }
 
   std::string edit1, edit2, edit4;
   std::vector<std::string> listBox2;
-  std::function<void()> onPick;
+  // The user's pick: true when a file was chosen.
+  std::function<bool()> onPick;
   std::vector<std::string> statusPanels;
   int pickerRuns = 0;
   int modelSteps = 0;
@@ -88,7 +89,7 @@ class CatalogCommandTest : public ::testing::Test {
   CatalogCommand Command() {
     return {*sets_,
             *services_.files,
-            user_,
+            dialogs_,
             view_,
             progress_,
             {menuFilePath_, codes_, supportDir_, imagesDir_, libsDir_, userProfileDir_, acadVersion_,
@@ -132,6 +133,7 @@ class CatalogCommandTest : public ::testing::Test {
   platform::Services services_;
   std::unique_ptr<ConnectionSets> sets_;
   fixtures::ScriptedUser user_;
+  platform::CountingDialogs dialogs_{user_};
   FakeView view_{user_};
   fixtures::RecordedProgress progress_;
   std::string catalogPath_;

@@ -148,7 +148,7 @@ TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreI
   EXPECT_GT(texts[0].size(), std::string("Ошибка при очистке продукции ТОРВ из базы в таблице DS: ").size());
   EXPECT_TRUE(texts[1].starts_with(kCopyPrefix)) << texts[1];
   EXPECT_GT(texts[1].size(), kCopyPrefix.size());
-  EXPECT_EQ(texts[2], kSuccess);
+  EXPECT_EQ(texts[2], "Установка базы завершена с ошибками: 2");
   EXPECT_EQ(RowsOf(catalog, "CB"), (Lines{"ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   // The existing extra table is left alone; TRMS and PNEU-VAC are made.
   EXPECT_EQ(RowsOf(catalog, "PNEU-GAU"), Lines{"М-1|ОВЕН"});
@@ -179,24 +179,24 @@ TEST_F(InstallationTest, FailuresOfTheSourceAndFootprintDatabasesAreReportedAndT
   EXPECT_EQ(texts[3], "База данных габаритов не подключена.");
   EXPECT_TRUE(texts[4].starts_with(" Ошибка при создании габаритной таблицы ТОРВ.\r\n")) << texts[4];
   EXPECT_TRUE(texts[5].starts_with(" Ошибка при вставке габаритных данных\r\n\r\n")) << texts[5];
-  EXPECT_EQ(texts[6], kSuccess);
+  EXPECT_EQ(texts[6], "Установка базы завершена с ошибками: 6");
   // The maker's old rows were cleared before the failed copy.
   EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB"}));
 }
 
-TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerUntilADatabaseIsOpen) {
+TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerAndAChosenDatabaseRestarts) {
   sets_ = std::make_unique<ConnectionSets>(sets_->catalog.Driver());  // nothing open
   view_.listBox2 = {"Клеммы"};
-  int picks = 0;
   view_.onPick = [&] {
-    if (++picks == 2) sets_->catalog.Connect(catalogPath_);  // the first picker is cancelled
+    sets_->catalog.Connect(catalogPath_);
+    return true;
   };
 
   Install();
 
   const std::string notConnected = "База данных не подключена. Выберите путь к файлу.";
-  EXPECT_EQ(Texts(), (Lines{notConnected, notConnected, kSuccess}));
-  EXPECT_EQ(view_.pickerRuns, 2);
+  EXPECT_EQ(Texts(), (Lines{notConnected, kSuccess}));
+  EXPECT_EQ(view_.pickerRuns, 1);
   EXPECT_EQ(view_.modelSteps, 1);
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
 }
@@ -259,7 +259,8 @@ TEST_F(InstallationTest, MissingSupportFolderIsReportedAndTheInstallationGoesOn)
 
   Install();
 
-  EXPECT_EQ(Texts(), (Lines{"Папка меню AutoCAD не найдена. (\r\nC:\\Нет\\Support\\)", kSuccess}));
+  EXPECT_EQ(Texts(), (Lines{"Папка меню AutoCAD не найдена. (\r\nC:\\Нет\\Support\\)",
+                            "Установка базы завершена с ошибками: 1"}));
   EXPECT_EQ(view_.statusPanels, Lines{"4 C:\\Нет\\Support\\"});
   EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
 }

@@ -165,15 +165,14 @@ TEST_F(RemovalTest, AFileThatCannotBeDeletedKeepsItsFolderWithoutAWord) {
 TEST_F(RemovalTest, AChosenLowerCaseMenuFileEndsTheRemovalWithoutRemovingAnything) {
   InstallFirst({"Клеммы"});
   menuFilePath_ = kSupport + "ACE_NFPA_MENU.DAT";  // not there
-  user_.fileAnswers = {std::nullopt, "D:\\menu.dat"};
+  user_.fileAnswers = {"D:\\menu.dat"};
 
   Remove();
 
   const std::string lead = "Файл меню AutoCAD не найден.\r\n(";
   const std::string tail = ")\r\n\r\nЗадайте файл вручную.";
-  EXPECT_EQ(Texts(), (Lines{lead + kSupport + "ACE_NFPA_MENU.DAT" + tail,
-                            lead + kSupport + "ACE_NFPA_MENU.DAT" + tail}));
-  EXPECT_EQ(user_.fileRequests.size(), 2u);
+  EXPECT_EQ(Texts(), (Lines{lead + kSupport + "ACE_NFPA_MENU.DAT" + tail}));
+  EXPECT_EQ(user_.fileRequests.size(), 1u);
   EXPECT_EQ(menuFilePath_, "D:\\menu.dat");
   EXPECT_EQ(codes_, Lines{"TRMS"});  // from the installation: not rebuilt
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS").size(), 2u);

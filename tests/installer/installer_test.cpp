@@ -136,14 +136,16 @@ class ClosingMessageTest : public InstallerTest {
  protected:
   // Runs the command and returns its closing message after checking that it
   // counts the error boxes shown before it.
-  platform::MessageBox Run(void (Installer::*command)()) {
+  platform::MessageBox Run(catalog::CommandOutcome (Installer::*command)()) {
     user_.messages.clear();
-    (core_.get()->*command)();
+    const catalog::CommandOutcome outcome = (core_.get()->*command)();
     std::size_t errors = 0;
     for (std::size_t i = 0; i + 1 < user_.messages.size(); ++i) {
       if (user_.messages[i].kind == MessageKind::Error) ++errors;
     }
     EXPECT_GT(errors, 0u);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.errors, static_cast<int>(errors));
     errors_ = std::to_string(errors);
     return user_.messages.back();
   }
