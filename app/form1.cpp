@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 #include <exception>
 
 #include "app/combo_text.h"
 #include "app/product_groups.h"
+#include "app/window_placement.h"
 #include "app/window_texts.h"
 #include "catalog/product_group_table.h"
 
@@ -136,7 +139,11 @@ TForm1::TForm1(const platform::Services& services, QWidget* parent) : QMainWindo
   setFixedSize(kClientWidth, kClientHeight + MainMenu1->sizeHint().height());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  move(822, 307);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(InitialPosition(screen->availableGeometry(), size()));
+  } else {
+    move(kDesignedPosition);
+  }
 
   core_ = std::make_unique<installer::Installer>(
       services,

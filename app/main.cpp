@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/host_paths.h"
 #include "app/qt_dialogs.h"
+#include "app/window_placement.h"
 #include "installer/instance.h"
 #include "platform/network.h"
 #include "platform/services.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ТОРВ AutoCAD Installer"));
+  torv::app::InstallQtTranslations(application);
 
   const auto system = torv::platform::CreateSystemServices();
   const auto network = torv::platform::CreateNetwork();

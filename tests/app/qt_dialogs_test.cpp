@@ -24,7 +24,7 @@ TEST(QtTranslationsTest, StandardButtonsAreInRussian) {
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
   EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Отмена");
-  EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "Да");
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "&Да");
 }
 
 TEST(WindowPlacementTest, TheDesignedPlaceOnlyWhenTheWholeWindowIsOnTheScreen) {

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 
 #include "app/combo_text.h"
@@ -102,7 +104,11 @@ TEST_F(WindowTest, ComponentsCarryTheirNamesAndTexts) {
   EXPECT_EQ(form_->objectName(), "Form1");
   EXPECT_EQ(form_->windowTitle().toStdString(), "ТОРВ AutoCAD Installer");
   EXPECT_FALSE(form_->windowIcon().isNull());
-  EXPECT_EQ(form_->pos(), QPoint(822, 307));
+  // The offscreen screen is too small for the designed place: centred.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(screen.width(), 822 + form_->width());
+  EXPECT_EQ(form_->pos(),
+            QPoint((screen.width() - form_->width()) / 2, (screen.height() - form_->height()) / 2));
 }
 
 TEST_F(WindowTest, ComponentsHaveTheirSettings) {
