@@ -70,7 +70,8 @@ std::string MegabytesText(double megabytes, const std::string& decimalSeparator)
                                                       : static_cast<unsigned long long>(hundredths);
   char digits[32];
   const auto whole = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
-  std::string text = (hundredths < 0 ? "-" : "") + std::string(digits, whole.ptr);
+  std::string text(hundredths < 0 ? "-" : "");
+  text.append(digits, whole.ptr);
   unsigned fraction = static_cast<unsigned>(magnitude % 100);
   if (fraction == 0) return text;
   text += decimalSeparator;

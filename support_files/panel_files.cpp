@@ -49,7 +49,9 @@ void RemovePanelFolders(platform::FileSystem& files, const std::string& libsDir)
   const auto root = LibrariesRoot(libsDir);
   if (!root || !files.DirectoryExists(*root + "panel")) return;
   // What could not be deleted stays, and so does the folder holding it.
-  platform::IgnoringFailure([&] { files.RemoveTree(*root + std::string(kMakerPanelFolder)); });
+  std::string folder = *root;
+  folder += kMakerPanelFolder;
+  platform::IgnoringFailure([&] { files.RemoveTree(folder); });
 }
 
 }  // namespace torv

@@ -48,7 +48,7 @@ class UpdateScriptTest : public ::testing::Test {
 TEST_F(UpdateScriptTest, UnpacksChecksMovesIntoPlaceAndStartsTheNewInstaller) {
   Copy("update-release.7z", "TORV_AE_install.7z");
 
-  ASSERT_TRUE(shell_.Open(folder_ / "cmdupdate.cmd", "", folder_.Path()));
+  ASSERT_TRUE(shell_.Open("", folder_ / "cmdupdate.cmd", "", folder_.Path(), platform::ShowCommand::kNormal));
 
   EXPECT_EQ(Started(), "new");
   EXPECT_EQ(Read("TORV_AutoCAD_Installer.exe"), files_.ReadFile(BuildFolder() + "torv_new_installer.exe"));
@@ -62,7 +62,7 @@ TEST_F(UpdateScriptTest, UnpacksChecksMovesIntoPlaceAndStartsTheNewInstaller) {
 TEST_F(UpdateScriptTest, SevenZipFailureKeepsTheArchiveAndStartsTheOldInstaller) {
   files_.WriteFileAtomic(folder_ / "TORV_AE_install.7z", "not an archive");
 
-  ASSERT_TRUE(shell_.Open(folder_ / "cmdupdate.cmd", "", folder_.Path()));
+  ASSERT_TRUE(shell_.Open("", folder_ / "cmdupdate.cmd", "", folder_.Path(), platform::ShowCommand::kNormal));
 
   EXPECT_EQ(Started(), "old");
   EXPECT_EQ(Read("TORV_AutoCAD_Installer.exe"), files_.ReadFile(BuildFolder() + "torv_old_installer.exe"));
