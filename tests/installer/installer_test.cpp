@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 
 #include "catalog/database_operations.h"
@@ -64,10 +66,10 @@ class InstallerTest : public testing::Test {
     return captions;
   }
   // "CATALOG|MANUFACTURER" of a catalog table.
-  Lines RowsOf(const std::string& table) {
+  Lines RowsOf(const std::string& table, const std::string& catalog = kCatalog) {
     catalog::ConnectionSet set(std::make_shared<platform::odbc::Environment>(),
                                core_->Databases().catalog.Driver());
-    set.Connect(kCatalog);
+    set.Connect(catalog);
     const platform::odbc::Rows rows = catalog::ReadRows(set, "select * from [" + table + "]");
     Lines lines;
     for (std::size_t i = 0; i < rows.Size(); ++i) {
@@ -240,6 +242,87 @@ TEST_F(TwoVersionsTest, TheChosenVersionMovesTheCatalogAndAPickedFileIsStored) {
   EXPECT_EQ(view_.version, "2018");
   EXPECT_EQ(settings::IniFile(*services_.files, kInstaller + "config.ini").Read("BASE", "PATH"), kCatalog);
   EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", "Подключение базы выполнено успешно"}));
+}
+
+// AutoCAD Electrical 2017 beside the demo's 2018: one installation goes to
+// the version chosen, all of it.
+class ChosenVersionTest : public InstallerTest {
+ protected:
+  void Prepare(const Workstation& machine) override {
+    machine.AddAcadVersion("2017", "R21.0", {"rus"});
+    machine.AddMenuFile("2017", "R21.0", "rus");
+    machine.AddLibraries("2017");
+    machine.FillAcadCatalog(machine.AddCatalogDatabases("2017", "ru-RU"));
+  }
+  // The files of a folder and its subfolders with their bytes.
+  std::map<std::string, std::string> Tree(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    const std::filesystem::path root = machine_.Native(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      if (entry.is_regular_file()) files[entry.path().lexically_relative(root).string()] = Read(entry.path());
+    }
+    return files;
+  }
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST_F(ChosenVersionTest, InstallsIntoAndRemovesFromTheChosenVersionBesideAnUntouchedOne) {
+  const std::string appData2017 = "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2017\\";
+  const std::string appData2018 = "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\";
+  const std::string catalog2017 = "C:\\Users\\Инженер\\Documents\\Acade 2017\\AeData\\ru-RU\\Catalogs\\";
+  const std::string libs2017 = "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2017\\";
+  const std::string libs2018 = "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2018\\";
+  core_->Start();
+  ASSERT_EQ(view_.version, "2018");
+  const auto untouched = [&] { return std::vector{Tree(appData2018), Tree(libs2018), Tree(kCatalogs)}; };
+  const auto before2018 = untouched();
+  const auto before2017 = std::vector{Tree(appData2017), Tree(libs2017)};
+  user_.messages.clear();
+  view_.groups = AllGroups();
+
+  view_.version = "2017";
+  core_->SwitchVersion();
+  core_->Install();
+
+  EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", "Установка базы успешно завершена"}));
+  EXPECT_EQ(core_->State().SupportDir, appData2017 + "R21.0\\rus\\Support\\");
+  const std::string menu2017 = machine_.ReadFile(appData2017 + "R21.0\\rus\\Support\\ACE_IEC_MENU.DAT");
+  EXPECT_NE(menu2017.find("$S=M400"), std::string::npos);
+  EXPECT_TRUE(machine_.Exists(appData2017 + "R21.0\\rus\\Support\\Images\\torv.png"));
+  EXPECT_TRUE(machine_.Exists(appData2017 + "R21.0\\rus\\Support\\ТОРВ.pnl"));
+  EXPECT_EQ(RowsOf("CB", catalog2017 + "default_cat.mdb").size(), 4u);
+  EXPECT_EQ(untouched(), before2018);
+
+  core_->Remove();
+  EXPECT_EQ(Texts().back(), "Удаление завершено успешно");
+  EXPECT_EQ(RowsOf("CB", catalog2017 + "default_cat.mdb").size(), 2u);
+  EXPECT_EQ((std::vector{Tree(appData2017), Tree(libs2017)}), before2017);
+  EXPECT_EQ(untouched(), before2018);
+}
+
+// A version whose catalog exists but whose AutoCAD Electrical folders do not.
+TEST_F(ChosenVersionTest, AVersionWithoutItsFoldersIsRefusedBeforeAnyWrite) {
+  machine_.FillAcadCatalog(machine_.AddCatalogDatabases("2016", "ru-RU"));
+  core_->Start();
+  user_.messages.clear();
+  view_.groups = AllGroups();
+  view_.version = "2016";
+  core_->SwitchVersion();
+  ASSERT_EQ(Texts(), Lines{"Подключение базы выполнено успешно"});
+  const std::string catalog2016 = "C:\\Users\\Инженер\\Documents\\Acade 2016\\AeData\\ru-RU\\Catalogs\\";
+
+  core_->Install();
+  core_->Remove();
+
+  const std::string missing =
+      "Не найдены папки AutoCAD Electrical для выбранной версии: "
+      "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2016";
+  EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", missing, missing}));
+  EXPECT_EQ(RowsOf("CB", catalog2016 + "default_cat.mdb").size(), 2u);
+  EXPECT_EQ(RowsOf("CB").size(), 2u);
 }
 
 TEST_F(InstallerTest, NewsNamesTheProductLinesOfTheProductData) {
