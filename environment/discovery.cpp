@@ -1,5 +1,6 @@
 #include "environment/discovery.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,34 @@ std::string FindVersion(const platform::FileSystem& files, const UserFolders& fo
   return found;
 }
 
+std::string VersionFolder(const std::string& roaming, const std::string& version) {
+  return roaming + "\\Autodesk\\AutoCAD Electrical " + version;
+}
+
+// Sets the release from the last folder listed below the version's folder
+// and returns the release's folder.
+std::string ReleaseFolder(const platform::FileSystem& files, const std::string& roaming, AcadTarget& target) {
+  const std::string versionFolder = VersionFolder(roaming, target.AcadVersion);
+  for (const auto& name : SubfolderNames(files, versionFolder)) target.AcadRelease = name;
+  return versionFolder + "\\" + target.AcadRelease;
+}
+
+// The Support, Images and library folders and the menu file of the
+// release's language, by the units chosen.
+void FindLanguageFolders(const platform::FileSystem& files, const std::string& appData,
+                         const std::string& publicDir, const std::string& units, AcadTarget& target) {
+  const std::string support = appData + "\\" + target.AcadLanguage + "\\Support";
+  for (const auto& name : SubfolderNames(files, support)) {
+    target.SupportDir = support + "\\";
+    if (name == "Images" || name == "IMAGES") target.ImagesDir = support + "\\Images\\";
+  }
+  if (!target.AcadVersion.empty()) {
+    target.LibsDir = publicDir + "\\Documents\\Autodesk\\Acade " + target.AcadVersion + "\\Libs\\iec2\\";
+  }
+  if (units == "метр") target.MenuFilePath = target.SupportDir + "ACE_IEC_MENU.DAT";
+  if (units == "дюйм") target.MenuFilePath = target.SupportDir + "ACE_NFPA_MENU.DAT";
+}
+
 UserFolders DefaultFolders(const std::string& userProfileDir) {
   return {userProfileDir, userProfileDir + "\\AppData\\Roaming", userProfileDir + "\\Documents"};
 }
@@ -100,31 +129,32 @@ void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& f
                          const std::string& publicDir, AcadTarget& target, TargetControls& controls) {
   FindInventorLibrary(files, publicDir, controls);
   const std::string roaming = FindVersion(files, folders, target, controls);
-
-  const std::string versionFolder = roaming + "\\Autodesk\\AutoCAD Electrical " + target.AcadVersion;
-  for (const auto& name : SubfolderNames(files, versionFolder)) target.AcadRelease = name;
-
-  const std::string appData = versionFolder + "\\" + target.AcadRelease;
+  const std::string appData = ReleaseFolder(files, roaming, target);
   for (const char* language : {"enu", "rus"}) {
     if (files.DirectoryExists(appData + "\\" + language + "\\Support\\Profiles")) {
       target.AcadLanguage = language;
       controls.SetComboBox2Text(language);
     }
   }
+  FindLanguageFolders(files, appData, publicDir, controls.ComboBox3Text(), target);
+}
 
-  const std::string support = appData + "\\" + target.AcadLanguage + "\\Support";
-  for (const auto& name : SubfolderNames(files, support)) {
-    target.SupportDir = support + "\\";
-    if (name == "Images" || name == "IMAGES") target.ImagesDir = support + "\\Images\\";
+std::optional<std::string> FollowVersion(const platform::FileSystem& files, const UserFolders& folders,
+                                         const std::string& publicDir, const std::string& units,
+                                         AcadTarget& target) {
+  target.AcadRelease.clear();
+  target.SupportDir.clear();
+  target.ImagesDir.clear();
+  target.MenuFilePath.clear();
+  std::string roaming = AppDataFolders(folders).front();
+  for (const std::string& root : AppDataFolders(folders)) {
+    if (files.DirectoryExists(VersionFolder(root, target.AcadVersion))) roaming = root;
   }
-
-  if (!target.AcadVersion.empty()) {
-    target.LibsDir = publicDir + "\\Documents\\Autodesk\\Acade " + target.AcadVersion + "\\Libs\\iec2\\";
-  }
-
-  const std::string units = controls.ComboBox3Text();
-  if (units == "метр") target.MenuFilePath = target.SupportDir + "ACE_IEC_MENU.DAT";
-  if (units == "дюйм") target.MenuFilePath = target.SupportDir + "ACE_NFPA_MENU.DAT";
+  const std::string appData = ReleaseFolder(files, roaming, target);
+  FindLanguageFolders(files, appData, publicDir, units, target);
+  if (!target.SupportDir.empty()) return std::nullopt;
+  return target.AcadRelease.empty() ? VersionFolder(roaming, target.AcadVersion)
+                                    : appData + "\\" + target.AcadLanguage + "\\Support";
 }
 
 void DiscoverCatalogPaths(const platform::FileSystem& files, const std::string& userProfileDir,

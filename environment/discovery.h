@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "environment/target_controls.h"
@@ -37,6 +38,15 @@ UserFolders FindUserFolders(const platform::Environment& environment,
 // AppData and then under folders.appData. Reports nothing.
 void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
                          const std::string& publicDir, AcadTarget& target, TargetControls& controls);
+// After the user or the catalog path chose another version or language
+// (target.AcadVersion, target.AcadLanguage): the release, Support, Images and
+// library folders and the menu file follow by the same rules, nothing of the
+// other version kept. Returns the folder looked for when the chosen version
+// has no Support folder of that language; nullopt when found.
+std::optional<std::string> FollowVersion(const platform::FileSystem& files, const UserFolders& folders,
+                                         const std::string& publicDir, const std::string& units,
+                                         AcadTarget& target);
+
 // The same for a profile whose folders are not redirected.
 void DiscoverEnvironment(const platform::FileSystem& files, const std::string& userProfileDir,
                          const std::string& publicDir, AcadTarget& target, TargetControls& controls);

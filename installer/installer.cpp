@@ -66,6 +66,7 @@ void Installer::FollowCatalogPath() {
         return catalog::OpenCatalog(databases_.catalog, path, *services_.dialogs);
       },
       state_.LocalUpdateDate < state_.RemoteUpdateDate, *services_.dialogs);
+  FollowChosenVersion();
 }
 
 void Installer::PickCatalog() {
@@ -80,18 +81,48 @@ bool Installer::PickCatalogFile() {
       *this);
 }
 
-bool Installer::AutoCadRunning() {
-  if (!platform::IsProcessRunning(*services_.processes, "acad.exe")) return false;
-  dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
-  return true;
+void Installer::FollowChosenVersion() {
+  const std::string version = view_.versions.ChosenVersion();
+  const std::string language = view_.versions.ChosenLanguage();
+  if (version.empty() || language.empty()) return;
+  if (version == foldersVersion_ && language == foldersLanguage_) return;
+  foldersVersion_ = state_.AcadVersion = version;
+  foldersLanguage_ = state_.AcadLanguage = language;
+  missingFolders_ = environment::FollowVersion(
+      *services_.files,
+      environment::FindUserFolders(*services_.environment, *services_.knownFolders, state_.UserProfileDir),
+      state_.PublicDir, view_.versions.ChosenUnits(), state_);
+  if (!state_.TemplatePath.empty()) {
+    ApplyProjectTemplate(*services_.files, state_.TemplatePath,
+                         {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
+                          state_.LibsDir, state_.MenuFilePath, state_.SupportDir});
+  }
+}
+
+bool Installer::TargetRefused() {
+  if (platform::IsProcessRunning(*services_.processes, "acad.exe")) {
+    dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
+    return true;
+  }
+  if (missingFolders_) {
+    dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
+    return true;
+  }
+  return false;
 }
 
 void Installer::SwitchVersion() {
-  runner_.Run([this] { environment::SwitchVersion(*services_.files, state_, *this); });
+  runner_.Run([this] {
+    environment::SwitchVersion(*services_.files, state_, *this);
+    FollowChosenVersion();
+  });
 }
 
 void Installer::SwitchLanguage() {
-  runner_.Run([this] { environment::SwitchLanguage(*services_.files, state_, *this); });
+  runner_.Run([this] {
+    environment::SwitchLanguage(*services_.files, state_, *this);
+    FollowChosenVersion();
+  });
 }
 
 void Installer::ChooseTemplate() {
@@ -114,7 +145,7 @@ catalog::CommandOutcome Installer::Install() {
   catalog::CommandOutcome outcome;
   runner_.Run(
       [this, &outcome] {
-        if (AutoCadRunning()) return;
+        if (TargetRefused()) return;
         outcome = catalog::InstallCatalog(CatalogCommandOnView());
       },
       HandlerRunner::Kind::kLong);
@@ -125,7 +156,7 @@ catalog::CommandOutcome Installer::Remove() {
   catalog::CommandOutcome outcome;
   runner_.Run(
       [this, &outcome] {
-        if (AutoCadRunning()) return;
+        if (TargetRefused()) return;
         if (unpackJob_) {
           dialogs_.Error(kUnpackUnderWay);
           return;

@@ -82,9 +82,13 @@ class Installer : private environment::TargetControls,
  private:
   void StartUp();
   bool PickCatalogFile();
-  // A catalog command is refused while AutoCAD Electrical runs.
-  bool AutoCadRunning();
+
   void FollowCatalogPath();
+  // After a change of the chosen version or language, the folders follow.
+  void FollowChosenVersion();
+  // The installation and the removal are refused for a version without its
+  // folders, and while AutoCAD Electrical runs.
+  bool TargetRefused();
   catalog::CatalogCommand CatalogCommandOnView();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
   downloads::ModelPackageReport RunModelPackage();
@@ -127,6 +131,11 @@ class Installer : private environment::TargetControls,
   bool terminateRequested_ = false;
   // The project file dialog's remembered file, kept across runs and cancels.
   std::string templateDialogFileName_;
+  // The version and language the target folders were found for.
+  std::string foldersVersion_;
+  std::string foldersLanguage_;
+  // The folder that the chosen version lacks; none when it has its folders.
+  std::optional<std::string> missingFolders_;
   // The unpack that the timer watches, kept until it has finished with it.
   std::optional<downloads::UnpackJob> unpackJob_;
 };

@@ -59,6 +59,8 @@ void Installer::StartUp() {
   const environment::UserFolders userFolders =
       environment::FindUserFolders(*services_.environment, *services_.knownFolders, state_.UserProfileDir);
   environment::DiscoverEnvironment(files, userFolders, state_.PublicDir, state_, *this);
+  foldersVersion_ = state_.AcadVersion;
+  foldersLanguage_ = state_.AcadLanguage;
   if (Edit2Text().empty()) environment::DiscoverCatalogPaths(files, userFolders, *settingsIni, state_, *this);
 }
 

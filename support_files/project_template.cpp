@@ -134,11 +134,16 @@ void ChooseAndApply(platform::FileSystem& files, platform::Dialogs& dialogs,
     showTemplatePath(*chosen);
   }
   if (fields.dialogFileName.empty()) return;
-  const std::string text = platform::DecodeUtf8OrWindows1251(files.ReadFile(fields.dialogFileName));
-  for (const auto& line : SplitLines(text)) ApplyProjectLine(files, line, fields);
+  ApplyProjectTemplate(files, fields.dialogFileName, fields);
 }
 
 }  // namespace
+
+void ApplyProjectTemplate(platform::FileSystem& files, const std::string& projectFile,
+                          const ProjectTemplateFields& fields) {
+  const std::string text = platform::DecodeUtf8OrWindows1251(files.ReadFile(projectFile));
+  for (const auto& line : SplitLines(text)) ApplyProjectLine(files, line, fields);
+}
 
 void ChooseProjectTemplate(platform::FileSystem& files, platform::Dialogs& dialogs,
                            const ProjectTemplateFields& fields,

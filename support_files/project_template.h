@@ -35,6 +35,12 @@ struct ProjectTemplateFields {
 // skipped) when it is valid UTF-8, else as Windows-1251. The current
 // directory is restored however the choice ends; a file that cannot be read
 // throws PlatformError, with the fields set so far kept.
+// Applies a project file's "+[1]" and "+[2]" lines to LibsDir and
+// MenuFilePath as the choice does, without a dialog: again after the folders
+// followed another version. A file that cannot be read throws PlatformError.
+void ApplyProjectTemplate(platform::FileSystem& files, const std::string& projectFile,
+                          const ProjectTemplateFields& fields);
+
 void ChooseProjectTemplate(platform::FileSystem& files, platform::Dialogs& dialogs,
                            const ProjectTemplateFields& fields,
                            const std::function<void(const std::string&)>& showTemplatePath);

@@ -43,7 +43,8 @@ TEST_F(TargetSelectionWindowTest, PickedDatabaseIsConnectedConfirmedAndStored) {
   EXPECT_EQ(form_->Edit2->text().toStdString(), CatalogOf("2017"));
   EXPECT_EQ(form_->ComboBox1->currentText(), "2017");
   EXPECT_EQ(form_->ComboBox2->currentText(), "rus");
-  EXPECT_EQ(form_->Core().State().AcadVersion, "");
+  // The target follows the catalog's version.
+  EXPECT_EQ(form_->Core().State().AcadVersion, "2017");
   EXPECT_TRUE(form_->Core().Databases().catalog.IsOpen());
   EXPECT_EQ(form_->Core().Databases().catalog.ParameterLine(), "DBQ=" + CatalogOf("2017"));
   ASSERT_EQ(user_.messages.size(), 1u);
