@@ -311,60 +311,68 @@ TEST_F(ModelPackageWindowTest, EmptyFolderOnlyAsksForThePathAndUncheckedDoesNoth
   EXPECT_TRUE(FtpCommands().empty());
 }
 
+// The free space is measured on the drive the folder names, whatever its
+// letter and letter case; a download that starts but finds no archive is
+// reported, and nothing is unpacked.
 TEST_F(ModelPackageWindowTest, SpaceAndDriveDecideWhetherAnythingStarts) {
-  StartFtp();
+  StartFtp();  // nothing published: SIZE fails
   const std::string noSpace =
       "Недостаточно места на диске для установки 3D моделей! Необходимо 4,73 Гб свободного пространства.";
+  const std::string noSize =
+      "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n"
+      "Сервер не сообщил размер архива 3D.7z.";
   const struct {
     const char* freeSpace;
     const char* folder;
-    bool spaceMessage;
+    const std::string* message;  // none: nothing said
+    bool downloads;
   } cases[] = {
-      {"C=99999999999;D=99999999999", "E:\\Модели\\", false},
-      {"C=99999999999;D=99999999999", "c:\\Models\\", false},  // the drive test is case-sensitive
-      {"C=1000;D=99999999999", "C:\\Models\\", true},
-      {"C=99999999999;D=-1", "D:\\Models\\", true},
-      {"C=5079115718;D=99999999999", "C:\\Models\\", false},  // exactly enough is not more
+      {"C=99999999999;D=99999999999;E=99999999999", "E:\\Модели\\", &noSize, true},
+      {"C=99999999999;D=99999999999", "c:\\Models\\", &noSize, true},
+      {"C=99999999999;D=99999999999;E=1000", "e:\\Модели\\", &noSpace, false},
+      {"C=1000;D=99999999999", "C:\\Models\\", &noSpace, false},
+      {"C=99999999999;D=-1", "D:\\Models\\", &noSpace, false},
+      {"C=5079115718;D=99999999999", "C:\\Models\\", nullptr, false},  // exactly enough is not more
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.freeSpace) + " " + c.folder);
     user_.messages.clear();
+    ftp_.emplace();  // a fresh command log
     services_.environment->Set("TORV_FREE_SPACE", c.freeSpace);
-    workstation_.MakeFolder(c.folder[0] == 'E' ? "C:\\unused" : c.folder);
+    workstation_.MakeFolder(c.folder);
     Target(c.folder);
 
     RunStep();
 
-    if (c.spaceMessage) {
+    if (c.message) {
       ASSERT_EQ(user_.messages.size(), 1u);
       EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
-      EXPECT_EQ(user_.messages[0].text, noSpace);
+      EXPECT_EQ(user_.messages[0].text, *c.message);
       EXPECT_EQ(user_.messages[0].buttons, std::vector{MessageButton::Ok});
     } else {
       EXPECT_TRUE(user_.messages.empty());
     }
     EXPECT_FALSE(workstation_.Exists(kScript));
     EXPECT_FALSE(form_->Timer1->isActive());
-    EXPECT_TRUE(FtpCommands().empty());
+    EXPECT_EQ(FtpCommands().empty(), !c.downloads);
   }
 }
 
-TEST_F(ModelPackageWindowTest, WithoutServerTheUnpackStillRunsOnTheArchiveInTheFolder) {
+TEST_F(ModelPackageWindowTest, WithoutServerTheFailureIsReportedAndNothingIsUnpacked) {
   workstation_.WriteFile(kModels + "3D.7z", ModelArchive("from the earlier download"));
   Target(kModels);
 
   RunStep();
 
-  EXPECT_TRUE(user_.messages.empty());
-  EXPECT_EQ(workstation_.ReadFile(kScript), "chcp 1251\r\ncd 7z\r\n7zG.exe x -r \"" + kModels1251 +
-                                                "3D.7z\" -o\"" + kModels1251 + "\" -y\r\n");
-  EXPECT_TRUE(form_->Timer1->isActive());
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text,
+            "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n"
+            "Сервер не отвечает: localhost:2121");
+  EXPECT_FALSE(workstation_.Exists(kScript));
+  EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_EQ(form_->ProgressBar1->value(), 0);
-  EXPECT_EQ(Panel(1), "");
-  EXPECT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"); },
-                                   std::chrono::seconds(20)));
-  EXPECT_TRUE(WaitForMessage(std::chrono::seconds(30)));
-  EXPECT_EQ(user_.messages[0].text, kQuestion);
+  EXPECT_FALSE(workstation_.Exists(kModels + "PNEU-VAC\\ТОРВ ЗВ-20.ipt"));
 }
 
 TEST_F(ModelPackageWindowTest, MissingTargetFolderEndsTheCommandWithTheFileError) {
