@@ -1,7 +1,10 @@
 #include "downloads/model_package.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "downloads/output_file.h"
@@ -32,20 +35,25 @@ constexpr char kNoSpace[] =
 constexpr char kUnsafeFolder[] =
     "Путь для распаковки 3D моделей не может содержать кавычки, знак %, перевод строки и символы вне "
     "кодировки Windows-1251: \r\n\r\n";
+constexpr char kDownloadFailed[] =
+    "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n";
 constexpr char kDeleteArchive[] = "Удалить загруженный архив с 3д моделями?";
 constexpr char kUnpacked[] = "Распаковка завершена успешно!";
 
 int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-void Download(ModelTransfer& transfer, const ModelPackageContext& context, ModelPackageView& view,
-              const std::string& folder) {
+// Fetches the archive into 'folder'; the reason, for the user, when no
+// archive of the size the server announced arrived.
+std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageContext& context,
+                                    ModelPackageView& view, const std::string& folder) {
+  const std::string host = ServerHost(context.downloadServer);
   // Released however the step ends: its connections close with it.
-  const auto client = context.network.NewFtpClient(ServerHost(context.downloadServer), kFtpPort, context.ftp);
-  if (!client->Login()) return;
+  const auto client = context.network.NewFtpClient(host, kFtpPort, context.ftp);
+  if (!client->Login()) return "Сервер не отвечает: " + host + ":" + kFtpPort;
   client->ChangeDirectory(kFtpDirectory);
   transfer.remoteSize = client->FileSize(kArchiveName);
+  // Without the size nothing could tell a whole archive from a part.
+  if (transfer.remoteSize < 0) return std::string("Сервер не сообщил размер архива ") + kArchiveName + ".";
   const double total = static_cast<double>(transfer.remoteSize) / 1024 / 1024;
   view.SetMaximum(Rounded(total));
   const int widths[] = {60, 45, 95, 50};
@@ -60,6 +68,9 @@ void Download(ModelTransfer& transfer, const ModelPackageContext& context, Model
   client->Retrieve(kArchiveName, receivers);
   archive.Flush();
   client->ChangeToParentDirectory();
+  const std::int64_t arrived = context.files.FileSize(folder + kArchiveName).value_or(0);
+  if (arrived == transfer.remoteSize) return std::nullopt;
+  return "Получено " + std::to_string(arrived) + " из " + std::to_string(transfer.remoteSize) + " байт.";
 }
 
 }  // namespace
@@ -78,6 +89,22 @@ std::string MegabytesText(double megabytes, const std::string& decimalSeparator)
   text += static_cast<char>('0' + fraction / 10);
   if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
   return text;
+}
+
+std::string DriveRootOf(const std::string& folder) {
+  if (folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
+      folder[2] == '\\') {
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(folder[0])))) + ":\\";
+  }
+  if (folder.starts_with("\\\\")) {
+    // \\server\share\ : the share is the volume.
+    const std::size_t share = folder.find('\\', 2);
+    if (share != std::string::npos && share > 2) {
+      const std::size_t end = std::min(folder.find('\\', share + 1), folder.size());
+      if (end > share + 1) return folder.substr(0, end) + "\\";
+    }
+  }
+  return {};
 }
 
 std::string UnpackScript(const std::string& archivePath, const std::string& targetFolder) {
@@ -112,13 +139,11 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
     context.dialogs.Show({MessageKind::Confirmation, kNoFolder, {MessageButton::Yes}});
     return report;
   }
-  const auto free = [&context](const char* root) { return context.disks.FreeBytes(root); };
-  // Case-sensitive, as the drives are named in the folder text.
-  if (free("C:\\") < FreeSpaceThreshold && Contains(folder, "C:\\")) context.dialogs.Error(kNoSpace);
-  if (free("D:\\") < FreeSpaceThreshold && Contains(folder, "D:\\")) context.dialogs.Error(kNoSpace);
-  const bool onC = free("C:\\") > FreeSpaceThreshold && Contains(folder, "C:\\");
-  const bool onD = free("D:\\") > FreeSpaceThreshold && Contains(folder, "D:\\");
-  if (!onC && !onD) return report;
+  // The drive the folder names, whatever its letter; exactly the threshold
+  // is not enough and not reported either, as on C: and D: always.
+  const std::int64_t free = context.disks.FreeBytes(DriveRootOf(folder));
+  if (free < FreeSpaceThreshold) context.dialogs.Error(kNoSpace);
+  if (free <= FreeSpaceThreshold) return report;
   // The folder goes into the unpack script between quotes: a quote, a
   // variable or a line break there would run something else.
   if (!SafeInScript(folder + kArchiveName)) {
@@ -127,9 +152,13 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
   }
 
   view.SetPosition(0);
-  Download(report.transfer, context, view, folder);
+  const auto failure = Download(report.transfer, context, view, folder);
   view.SetPosition(0);
   for (const int panel : {1, 3, 2}) view.SetStatusPanelText(panel, "");
+  if (failure) {
+    context.dialogs.Error(std::string(kDownloadFailed) + *failure);
+    return report;
+  }
 
   const UnpackJob job{folder + kArchiveName, folder};
   const std::string script = context.executableDirectory + kScriptName;

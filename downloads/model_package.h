@@ -93,6 +93,11 @@ bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, con
 // trailing zeros, with the locale's decimal separator: "1,5", "3".
 std::string MegabytesText(double megabytes, const std::string& decimalSeparator);
 
+// The root whose free space counts for a folder: "X:\\" for a drive letter
+// in any case, "\\\\server\\share\\" for a network share; empty for anything
+// else, which has no free space.
+std::string DriveRootOf(const std::string& folder);
+
 // The bytes of "unpack.cmd" for an archive and a target folder (UTF-8 in,
 // Windows-1251 out). Throws EncodingError for what Windows-1251 lacks.
 std::string UnpackScript(const std::string& archivePath, const std::string& targetFolder);

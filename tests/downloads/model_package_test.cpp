@@ -46,6 +46,19 @@ TEST(SafeInScript, RefusesWhatWouldChangeTheCommand) {
   }
 }
 
+TEST(DriveRootOf, TheVolumeWhoseFreeSpaceCounts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"D:\\Inventor\\Модели\\", "D:\\"},
+      {"e:\\models\\", "E:\\"},
+      {"\\\\server\\Библиотеки\\Inventor\\", "\\\\server\\Библиотеки\\"},
+      {"\\\\server\\share", "\\\\server\\share\\"},
+      {"\\\\server\\", ""},
+      {"Модели\\", ""},
+      {"C:models\\", ""},
+  };
+  for (const auto& [folder, root] : cases) EXPECT_EQ(DriveRootOf(folder), root) << folder;
+}
+
 TEST(ServerHost, PortOfTheHttpsSettingIsDropped) {
   EXPECT_EQ(ServerHost("torv-autocad.ru"), "torv-autocad.ru");
   EXPECT_EQ(ServerHost("localhost:8443"), "localhost");
