@@ -4,12 +4,6 @@
 
 namespace torv::app {
 
-std::vector<std::string> SelectedGroupCodes(const ListItems& chosen) {
-  std::vector<std::string> captions;
-  for (const ListItem& item : chosen) captions.push_back(item.caption);
-  return catalog::SelectedGroupCodes(captions);
-}
-
 void MoveSelected(ListItems& source, ListItems& target) {
   ListItems moved = target;
   for (auto item = source.size(); item-- > 0;) {

@@ -19,10 +19,6 @@ struct ListItem {
 };
 using ListItems = std::vector<ListItem>;
 
-// The codes of the groups whose captions are among 'chosen' (the items of
-// ListBox2), in table order whatever the order of the items.
-std::vector<std::string> SelectedGroupCodes(const ListItems& chosen);
-
 // ">" and "<": the selected items of 'source', from its last to its first,
 // are appended to the target's items; the target's items come back
 // unselected, as a list whose items were replaced.

@@ -64,8 +64,6 @@ platform::odbc::Rows ReadRows(ConnectionSet& set, const std::string& selectState
   return set.Select(selectStatement);
 }
 
-std::string InClauseFile(const std::string& path) { return platform::odbc::QuoteSql(path, '\''); }
-
 std::string BracketedName(const std::string& name) {
   if (name.find(']') != std::string::npos) {
     throw platform::PlatformError("Имя таблицы нельзя использовать в запросе (знак ] в имени):\r\n" + name);

@@ -41,10 +41,6 @@ void RunStatement(ConnectionSet& set, const std::string& statement,
 // Runs a select on the set and fetches all rows at once.
 platform::odbc::Rows ReadRows(ConnectionSet& set, const std::string& selectStatement);
 
-// The file of an IN clause as Access SQL text: quoted, a quote inside
-// doubled, so the path cannot end the text.
-std::string InClauseFile(const std::string& path);
-
 // "[" + name + "]"; throws PlatformError for a name holding "]" (Access
 // forbids it in names, and brackets cannot hold it).
 std::string BracketedName(const std::string& name);

@@ -6,14 +6,13 @@
 
 #include "platform/case_folding.h"
 #include "platform/errors.h"
+#include "platform/text_search.h"
 #include "platform/utf8.h"
 
 namespace torv::environment {
 namespace {
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+using platform::Contains;
 
 // Names of the sub-folders of 'folder', in listing order. A folder that
 // cannot be listed gives none, as a missing one does.
@@ -105,24 +104,19 @@ void FindLanguageFolders(const platform::FileSystem& files, const std::string& a
   if (units == "дюйм") target.MenuFilePath = target.SupportDir + "ACE_NFPA_MENU.DAT";
 }
 
-UserFolders DefaultFolders(const std::string& userProfileDir) {
+}  // namespace
+
+UserFolders ProfileFolders(const std::string& userProfileDir) {
   return {userProfileDir, userProfileDir + "\\AppData\\Roaming", userProfileDir + "\\Documents"};
 }
 
-}  // namespace
-
 UserFolders FindUserFolders(const platform::Environment& environment,
                             const platform::KnownFolders& knownFolders, const std::string& userProfileDir) {
-  UserFolders folders = DefaultFolders(userProfileDir);
+  UserFolders folders = ProfileFolders(userProfileDir);
   if (auto appData = environment.Get("APPDATA"); appData && !appData->empty()) folders.appData = *appData;
   if (auto documents = knownFolders.Documents(); documents && !documents->empty())
     folders.documents = *documents;
   return folders;
-}
-
-void DiscoverEnvironment(const platform::FileSystem& files, const std::string& userProfileDir,
-                         const std::string& publicDir, AcadTarget& target, TargetControls& controls) {
-  DiscoverEnvironment(files, DefaultFolders(userProfileDir), publicDir, target, controls);
 }
 
 void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
@@ -155,11 +149,6 @@ std::optional<std::string> FollowVersion(const platform::FileSystem& files, cons
   if (!target.SupportDir.empty()) return std::nullopt;
   return target.AcadRelease.empty() ? VersionFolder(roaming, target.AcadVersion)
                                     : appData + "\\" + target.AcadLanguage + "\\Support";
-}
-
-void DiscoverCatalogPaths(const platform::FileSystem& files, const std::string& userProfileDir,
-                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls) {
-  DiscoverCatalogPaths(files, DefaultFolders(userProfileDir), settings, target, controls);
 }
 
 void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,

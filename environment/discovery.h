@@ -30,6 +30,8 @@ struct UserFolders {
   std::string appData;    // %APPDATA%, else profile + "\AppData\Roaming"
   std::string documents;  // the Documents known folder, else profile + "\Documents"
 };
+// The folders of a profile whose AppData and Documents are not redirected.
+UserFolders ProfileFolders(const std::string& userProfileDir);
 UserFolders FindUserFolders(const platform::Environment& environment,
                             const platform::KnownFolders& knownFolders, const std::string& userProfileDir);
 
@@ -47,17 +49,11 @@ std::optional<std::string> FollowVersion(const platform::FileSystem& files, cons
                                          const std::string& publicDir, const std::string& units,
                                          AcadTarget& target);
 
-// The same for a profile whose folders are not redirected.
-void DiscoverEnvironment(const platform::FileSystem& files, const std::string& userProfileDir,
-                         const std::string& publicDir, AcadTarget& target, TargetControls& controls);
-
 // Proposes the catalog database: the last standard candidate that exists for
 // the found version and language (under the profile's "Documents" and "My
 // Documents", then under folders.documents), then the path stored in [BASE]
 // PATH. Writes [BASE] PATH and PATH_EXTRA through 'settings'.
 void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,
-                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls);
-void DiscoverCatalogPaths(const platform::FileSystem& files, const std::string& userProfileDir,
                           settings::IniFile& settings, AcadTarget& target, TargetControls& controls);
 
 }  // namespace torv::environment

@@ -3,14 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text_search.h"
+
 namespace torv::environment {
 namespace {
 
-constexpr std::array<const char*, 4> kYears = {"2016", "2017", "2018", "2019"};
+using platform::Contains;
 
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
+constexpr std::array<const char*, 4> kYears = {"2016", "2017", "2018", "2019"};
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {

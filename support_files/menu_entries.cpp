@@ -2,18 +2,17 @@
 
 #include "platform/case_folding.h"
 #include "platform/text_encoding.h"
+#include "platform/text_search.h"
 #include "support_files/text_lines.h"
 
 namespace torv {
 namespace {
 
+using platform::Contains;
+
 constexpr std::string_view kMainPage = "**M0";
 constexpr std::string_view kQuotedMainPage = "\"**M0\"";
 constexpr std::string_view kMakerPage = "**M400";
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");

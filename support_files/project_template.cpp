@@ -6,12 +6,15 @@
 
 #include "platform/case_folding.h"
 #include "platform/text_encoding.h"
+#include "platform/text_search.h"
 #include "platform/utf8.h"
 #include "platform/windows_path.h"
 #include "support_files/text_lines.h"
 
 namespace torv {
 namespace {
+
+using platform::Contains;
 
 constexpr std::string_view kLibraryFoldersMarker = "+[1]";
 constexpr std::string_view kMenuFileMarker = "+[2]";
@@ -32,10 +35,6 @@ std::string Characters(std::string_view text, std::size_t first, std::size_t cou
 
 // The rest of a marked line: from its fifth character on, at most 255.
 std::string RestOf(std::string_view line) { return Characters(line, 5, 255); }
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
-}
 
 void EraseFirst(std::string& text, std::string_view part) {
   if (const std::size_t at = text.find(part); at != std::string::npos) text.erase(at, part.size());

@@ -18,8 +18,4 @@ const std::string& Rows::Text(std::size_t row, std::string_view column) const {
   return value ? *value : empty;
 }
 
-bool Rows::IsNull(std::size_t row, std::string_view column) const {
-  return !rows_.at(row)[ColumnIndex(column)].has_value();
-}
-
 }  // namespace torv::platform::odbc

@@ -23,7 +23,6 @@ class Rows {
   // The value of a column found by name, letter case ignored as Access does;
   // NULL reads as the empty text. Throws OdbcError for an unknown column.
   const std::string& Text(std::size_t row, std::string_view column) const;
-  bool IsNull(std::size_t row, std::string_view column) const;
 
  private:
   std::size_t ColumnIndex(std::string_view column) const;

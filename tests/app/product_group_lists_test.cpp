@@ -147,13 +147,13 @@ TEST_F(ProductGroupListsTest, SelectedGroupCodesFollowTheTableOrder) {
   Select(form_->ListBox1, Rows({1}));
   form_->BCButton4->click();
   ASSERT_EQ(Captions(form_->ListBox2), Rows({12, 1}));
-  EXPECT_EQ(SelectedGroupCodes(form_->ListBox2->Items()), (std::vector<std::string>{"CB", "TRMS"}));
+  EXPECT_EQ(catalog::SelectedGroupCodes(Captions(form_->ListBox2)), (std::vector<std::string>{"CB", "TRMS"}));
 
   form_->BCButton5->click();
-  EXPECT_EQ(SelectedGroupCodes(form_->ListBox2->Items()),
+  EXPECT_EQ(catalog::SelectedGroupCodes(Captions(form_->ListBox2)),
             (std::vector<std::string>{"CB", "DS", "FU", "MS", "SS", "EN", "LS", "PLCIO", "PNEU-VAC", "OL",
                                       "PB", "TRMS", "AN", "LT", "PNEU-GAU", "SU", "C0", "CR"}));
-  EXPECT_TRUE(SelectedGroupCodes({}).empty());
+  EXPECT_TRUE(catalog::SelectedGroupCodes({}).empty());
 }
 
 }  // namespace

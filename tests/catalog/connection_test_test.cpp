@@ -168,8 +168,7 @@ TEST(DatabaseOperations, ChoosesAceOnlyWhenTheConfiguredAccessDriverIsMissing) {
   EXPECT_EQ(ChooseDriver("SQLite3", {ace}), "SQLite3");
 }
 
-TEST(DatabaseOperations, QuotesInFilesAndRefusesBracketsInNames) {
-  EXPECT_EQ(InClauseFile("C:\\O'Brien\\TORV_install.mdb"), "'C:\\O''Brien\\TORV_install.mdb'");
+TEST(DatabaseOperations, RefusesBracketsInNames) {
   EXPECT_EQ(BracketedName("PNEU-GAU"), "[PNEU-GAU]");
   try {
     BracketedName("a]b");

@@ -31,7 +31,7 @@ class DiscoveryTest : public ::testing::Test {
                       const std::string& units = "") {
     Discovered result;
     result.controls.comboBox3 = units;
-    DiscoverEnvironment(files, profile, publicDir, result.target, result.controls);
+    DiscoverEnvironment(files, ProfileFolders(profile), publicDir, result.target, result.controls);
     return result;
   }
 
@@ -115,7 +115,7 @@ TEST_F(DiscoveryTest, VersionFolderNames) {
                                                 std::string(Workstation::kInstallerDirectory));
     AcadTarget target;
     FakeTargetControls controls;
-    DiscoverEnvironment(localFiles, kProfile, kPublic, target, controls);
+    DiscoverEnvironment(localFiles, ProfileFolders(kProfile), kPublic, target, controls);
     EXPECT_EQ(target.AcadVersion, c.version) << c.folders.front();
   }
 }
@@ -154,7 +154,7 @@ TEST_F(DiscoveryTest, SupportAndImagesFolders) {
     AcadTarget target;
     target.AcadLanguage = "enu";
     FakeTargetControls controls;
-    DiscoverEnvironment(localFiles, kProfile, kPublic, target, controls);
+    DiscoverEnvironment(localFiles, ProfileFolders(kProfile), kPublic, target, controls);
     EXPECT_EQ(target.SupportDir, c.supportDir);
     EXPECT_EQ(target.ImagesDir, c.imagesDir);
   }
@@ -226,7 +226,7 @@ class CatalogPathsTest : public DiscoveryTest {
   }
   void DiscoverPaths() {
     settings::IniFile ini(files, std::string(Workstation::kInstallerDirectory) + "config.ini");
-    DiscoverCatalogPaths(files, kProfile, ini, found.target, found.controls);
+    DiscoverCatalogPaths(files, ProfileFolders(kProfile), ini, found.target, found.controls);
   }
   std::string Stored(const std::string& key) {
     return settings::IniFile(files, std::string(Workstation::kInstallerDirectory) + "config.ini")

@@ -39,7 +39,7 @@ TEST_F(DiscoverySequenceTest, FindsTheNewestRussianReleaseAndItsFolders) {
   AcadTarget target;
   FakeTargetControls controls;
   controls.comboBox3 = "метр";
-  DiscoverEnvironment(files, profile, publicDir, target, controls);
+  DiscoverEnvironment(files, ProfileFolders(profile), publicDir, target, controls);
 
   const std::string support = appData + "2019\\R23.1\\rus\\Support\\";
   EXPECT_EQ(target.AcadVersion, "2019");
@@ -64,9 +64,9 @@ TEST_F(DiscoverySequenceTest, CatalogCandidatesAreStoredAndFollowTheVersion) {
   }
   AcadTarget target;
   FakeTargetControls controls;
-  DiscoverEnvironment(files, profile, publicDir, target, controls);
+  DiscoverEnvironment(files, ProfileFolders(profile), publicDir, target, controls);
   settings::IniFile config(files, machine / "config.ini");
-  DiscoverCatalogPaths(files, profile, config, target, controls);
+  DiscoverCatalogPaths(files, ProfileFolders(profile), config, target, controls);
 
   EXPECT_EQ(controls.edit2, catalogs("2019") + "default_cat.mdb");
   const settings::IniFile stored(files, machine / "config.ini");

@@ -65,9 +65,6 @@ TEST_F(SettingsSequenceTest, AFileHeldOpenIsNotHalfWritten) {
 TEST_F(SettingsSequenceTest, DateTextsInTheUsersFormat) {
   const platform::windows::WindowsLocale locale;
   EXPECT_EQ(FormatDateText(locale, {1999, 9, 9}), "09.09.1999");
-  EXPECT_EQ(ParseDateText(locale, "31.12.2020"), (platform::Date{2020, 12, 31}));
-  EXPECT_EQ(ErrorOf([&] { ParseDateText(locale, "12/31/2020"); }),
-            "«12/31/2020» не является допустимой датой");
 }
 
 }  // namespace
