@@ -14,7 +14,7 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$(realpath -m "${1:-$source_dir/build/mingw}")"
 host_build_dir="$(realpath -m "${2:-$source_dir/build/default}")"
 tests=(torv_windows_face_test torv_windows_sequences_test torv_windows_odbc_test torv_windows_update_test
-  torv_windows_signature_test torv_windows_network_test)
+  torv_windows_signature_test torv_windows_network_test torv_windows_core_test)
 
 for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-g++-posix nginx tinyproxy openssl; do
   command -v "$tool" >/dev/null || { echo "wine-tests: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
