@@ -28,10 +28,12 @@ class FileLock : public InstanceLock {
 }  // namespace
 
 std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& key, std::chrono::milliseconds wait) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / (InstanceLockName(key) + ".lock");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (InstanceLockName(key) + ".lock");
   const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) {
-    throw PlatformError("Не удалось создать файл блокировки: " + path.string() + " (" + std::strerror(errno) + ")");
+    throw PlatformError("Не удалось создать файл блокировки: " + path.string() + " (" + std::strerror(errno) +
+                        ")");
   }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

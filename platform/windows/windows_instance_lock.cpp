@@ -23,7 +23,8 @@ class MutexLock : public InstanceLock {
 std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& key, std::chrono::milliseconds wait) {
   const std::wstring name = L"Local\\" + windows::ToWide(InstanceLockName(key));
   HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) windows::ThrowLastError("Не удалось создать блокировку программы", InstanceLockName(key));
+  if (mutex == nullptr)
+    windows::ThrowLastError("Не удалось создать блокировку программы", InstanceLockName(key));
   // A mutex left by a process that ended without releasing it is ours now.
   const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(wait.count()));
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
