@@ -14,8 +14,9 @@ namespace torv::platform {
 // Such an error is
 // - reported where the product's sequence guards a step: the step shows its
 //   message in an error box and the command goes on;
-// - ignored only where the product's rules leave a failure unreported, by
-//   running that step through IgnoringFailure;
+// - ignored only where the product's rules leave a failure unreported (a
+//   download, a file left as it is): that step catches UserError, mostly by
+//   running through IgnoringFailure;
 // - passed on everywhere else, up to the handler runner, which ends the
 //   command there and shows the message.
 // A fault of the program is never ignored.
