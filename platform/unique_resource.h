@@ -54,4 +54,13 @@ class UniqueResource {
   Handle handle_ = None();
 };
 
+// The 'Close' of a library whose free function takes the handle alone.
+template <auto kFree>
+struct CloseWith {
+  template <typename Handle>
+  void operator()(Handle handle) const {
+    kFree(handle);
+  }
+};
+
 }  // namespace torv::platform

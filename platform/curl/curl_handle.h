@@ -12,24 +12,11 @@ namespace torv::platform::curl {
 // never down to none.
 long WholeSeconds(std::chrono::milliseconds duration);
 
-struct CleanupEasy {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct CleanupShare {
-  void operator()(CURLSH* share) const { curl_share_cleanup(share); }
-};
-struct FreeList {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct FreeText {
-  void operator()(char* text) const { curl_free(text); }
-};
-
-using EasyHandle = UniqueResource<CURL*, CleanupEasy>;
-using ShareHandle = UniqueResource<CURLSH*, CleanupShare>;
-using HeaderList = UniqueResource<curl_slist*, FreeList>;
+using EasyHandle = UniqueResource<CURL*, CloseWith<curl_easy_cleanup>>;
+using ShareHandle = UniqueResource<CURLSH*, CloseWith<curl_share_cleanup>>;
+using HeaderList = UniqueResource<curl_slist*, CloseWith<curl_slist_free_all>>;
 // A text that libcurl made.
-using CurlText = UniqueResource<char*, FreeText>;
+using CurlText = UniqueResource<char*, CloseWith<curl_free>>;
 
 EasyHandle NewEasyHandle();
 // A share handle that keeps connections between easy handles: a request
