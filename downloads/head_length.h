@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/errors.h"
 
 namespace torv::downloads {
 
 // A "content-length" line whose digits do not fit a 32-bit signed integer.
-class LengthOverflow : public std::runtime_error {
+class LengthOverflow : public platform::UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::UserError::UserError;
 };
 
 // The length a HEAD response reports, from its head lines (each with its

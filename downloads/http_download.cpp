@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "downloads/head_length.h"
+#include "platform/errors.h"
 
 namespace torv::downloads {
 namespace {
@@ -104,7 +105,7 @@ void getfile(DownloadState& state, const DownloadContext& context, const std::st
       state.DownloadFile->Flush();
       if (outcome.status == kRangeNotSatisfiable) break;
     }
-  } catch (const std::exception&) {
+  } catch (const platform::UserError&) {
     // A download reports nothing; its caller judges the file it finds.
   }
   state.HttpClient.reset();

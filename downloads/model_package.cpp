@@ -9,6 +9,7 @@
 
 #include "downloads/output_file.h"
 #include "downloads/server_address.h"
+#include "platform/errors.h"
 #include "platform/process_names.h"
 #include "platform/text_encoding.h"
 #include "settings/product_data.h"
@@ -116,7 +117,7 @@ bool SafeInScript(const std::string& text) {
   if (text.find_first_of("\"%\r\n") != std::string::npos) return false;
   try {
     platform::Utf8ToWindows1251(text);
-  } catch (const std::exception&) {
+  } catch (const platform::EncodingError&) {
     return false;
   }
   return true;

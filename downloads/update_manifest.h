@@ -1,19 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/system_services.h"
 
 namespace torv::downloads {
 
 // A text that is not an update manifest; the message names the line.
-class ManifestError : public std::runtime_error {
+class ManifestError : public platform::UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::UserError::UserError;
 };
 
 // One file of a release as its manifest describes it.

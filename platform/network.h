@@ -62,7 +62,9 @@ struct HttpOutcome {
   std::string error;
 };
 
-// One HTTP(S) client; it sends its requests one after another.
+// One HTTP(S) client; it sends its requests one after another. A request
+// that the client cannot even set up (a setting or an address its library
+// refuses) throws PlatformError; every failure after that is an outcome.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -90,7 +92,9 @@ struct FtpReceivers {
 };
 
 // One FTP session with one server: one control connection, kept from the
-// login to the release of the client. Commands run one after another.
+// login to the release of the client. Commands run one after another. A
+// command that the client cannot even set up throws PlatformError, as an
+// HTTP request does.
 class FtpClient {
  public:
   virtual ~FtpClient() = default;

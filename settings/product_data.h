@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
+
+#include "platform/errors.h"
 
 namespace torv::settings {
 
@@ -26,9 +27,9 @@ struct ProductData {
 
 // A product data file that cannot be read or does not follow the format. The
 // text is the user's message: a lead, the file, then the fault.
-class ProductDataError : public std::runtime_error {
+class ProductDataError : public platform::UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::UserError::UserError;
 };
 
 inline constexpr std::string_view kProductDataPath = "data\\product.json";

@@ -34,7 +34,9 @@ void RemovePanelFile(platform::FileSystem& files, const std::string& supportDir)
 void CopyPanelFolders(platform::FileSystem& files, const std::string& libsDir) {
   const auto root = LibrariesRoot(libsDir);
   if (!root) return;
-  const std::string panel = *root + std::string(kMakerPanelFolder) + "\\";
+  std::string panel = *root;
+  panel += kMakerPanelFolder;
+  panel += '\\';
   for (const auto category : kPanelCategories) {
     // A folder that cannot be made stays missing; the copy into it copies nothing.
     platform::IgnoringFailure([&] { files.CreateDirectories(panel + std::string(category)); });

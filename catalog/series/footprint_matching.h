@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,15 +9,16 @@
 #include "catalog/series/footprint_matching_automaton.h"
 #include "catalog/series/footprint_matching_selectors.h"
 #include "catalog/series/series_table.h"
+#include "platform/errors.h"
 
 namespace torv::catalog {
 
 // A source row the series table cannot be evaluated on: a column an entry
 // needs is missing, or a range test meets a text that is not a number. It
 // ends the generation; the message is Russian.
-class FootprintMatchError : public std::runtime_error {
+class FootprintMatchError : public platform::UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::UserError::UserError;
 };
 
 // Where the columns the table reads sit in one source table's rows; made

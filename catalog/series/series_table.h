@@ -1,9 +1,10 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/errors.h"
 
 namespace torv::catalog {
 
@@ -67,9 +68,9 @@ struct SeriesTable {
 
 // A series table that cannot be used. The message is Russian and names the
 // file, the section and the entry.
-class SeriesTableError : public std::runtime_error {
+class SeriesTableError : public platform::UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using platform::UserError::UserError;
 };
 
 }  // namespace torv::catalog

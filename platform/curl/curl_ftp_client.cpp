@@ -1,7 +1,6 @@
 #include "platform/curl/curl_ftp_client.h"
 
 #include <exception>
-#include <memory>
 #include <new>
 
 namespace torv::platform::curl {
@@ -40,10 +39,9 @@ CurlFtpClient::CurlFtpClient(std::string host, std::string port, FtpSettings set
 std::string CurlFtpClient::Url(const std::vector<std::string>& directories, const std::string& file) const {
   std::string url = "ftp://" + host_ + ":" + port_ + "/";
   const auto escaped = [this](const std::string& name) {
-    std::unique_ptr<char, decltype(&curl_free)> text(
-        curl_easy_escape(handle_.get(), name.data(), static_cast<int>(name.size())), curl_free);
-    if (!text) throw std::bad_alloc();
-    return std::string(text.get());
+    const CurlText text(curl_easy_escape(handle_.Get(), name.data(), static_cast<int>(name.size())));
+    if (!text.Valid()) throw std::bad_alloc();
+    return std::string(text.Get());
   };
   for (const auto& directory : directories) url += escaped(directory) + "/";
   if (!file.empty()) url += escaped(file);
@@ -51,29 +49,29 @@ std::string CurlFtpClient::Url(const std::vector<std::string>& directories, cons
 }
 
 void CurlFtpClient::Prepare(const std::string& url, bool noBody) {
-  CURL* curl = handle_.get();
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERNAME, kUser);
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, kPassword);
-  curl_easy_setopt(curl, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
-  curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(settings_.stallTimeout));
-  curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.stallTimeout));
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
-  curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
-  curl_easy_setopt(curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+  CURL* curl = handle_.Get();
+  SetOption(curl, CURLOPT_URL, url.c_str());
+  SetOption(curl, CURLOPT_NOSIGNAL, 1L);
+  SetOption(curl, CURLOPT_USERNAME, kUser);
+  SetOption(curl, CURLOPT_PASSWORD, kPassword);
+  SetOption(curl, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
+  SetOption(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+  SetOption(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+  SetOption(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(settings_.stallTimeout));
+  SetOption(curl, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+  SetOption(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  SetOption(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.stallTimeout));
+  SetOption(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
+  SetOption(curl, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
+  SetOption(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(0));
+  SetOption(curl, CURLOPT_NOBODY, noBody ? 1L : 0L);
+  SetOption(curl, CURLOPT_WRITEFUNCTION, Discard);
+  SetOption(curl, CURLOPT_WRITEDATA, nullptr);
 }
 
 bool CurlFtpClient::Query(const std::vector<std::string>& directories, const std::string& file) {
   Prepare(Url(directories, file), true);
-  return curl_easy_perform(handle_.get()) == CURLE_OK;
+  return curl_easy_perform(handle_.Get()) == CURLE_OK;
 }
 
 bool CurlFtpClient::Login() {
@@ -104,7 +102,7 @@ std::int64_t CurlFtpClient::FileSize(const std::string& name) {
   if (!loggedIn_ || name.empty()) return -1;
   if (!Query(directories_, name)) return -1;
   curl_off_t size = -1;
-  if (curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
+  if (curl_easy_getinfo(handle_.Get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK) return -1;
   return size;
 }
 
@@ -112,11 +110,11 @@ bool CurlFtpClient::Retrieve(const std::string& name, const FtpReceivers& receiv
   if (!loggedIn_ || name.empty()) return false;
   Prepare(Url(directories_, name), false);
   Transfer transfer{&receivers, nullptr};
-  curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, &transfer);
-  const CURLcode result = curl_easy_perform(handle_.get());
-  curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, nullptr);
+  SetOption(handle_.Get(), CURLOPT_WRITEFUNCTION, OnData);
+  SetOption(handle_.Get(), CURLOPT_WRITEDATA, &transfer);
+  const CURLcode result = curl_easy_perform(handle_.Get());
+  SetOption(handle_.Get(), CURLOPT_WRITEFUNCTION, Discard);
+  SetOption(handle_.Get(), CURLOPT_WRITEDATA, nullptr);
   if (transfer.failure) std::rethrow_exception(transfer.failure);
   return result == CURLE_OK;
 }

@@ -31,7 +31,7 @@ class CurlFtpClient : public FtpClient {
   bool Query(const std::vector<std::string>& directories, const std::string& file);
   void Prepare(const std::string& url, bool noBody);
 
-  CurlHandle handle_;
+  EasyHandle handle_ = NewEasyHandle();
   std::string host_;
   std::string port_;
   FtpSettings settings_;

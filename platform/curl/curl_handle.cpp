@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string>
+
+#include "platform/errors.h"
 
 namespace torv::platform::curl {
 
 namespace {
+
+constexpr char kLead[] = "Не удалось подготовить сетевой запрос: libcurl не принимает параметр ";
 
 // Once per process, before the first handle; libcurl never needs it undone.
 void InitializeOnce() {
@@ -17,29 +22,40 @@ void InitializeOnce() {
 
 }  // namespace
 
-CurlHandle::CurlHandle() {
+EasyHandle NewEasyHandle() {
   InitializeOnce();
-  handle_ = curl_easy_init();
-  if (handle_ == nullptr) throw std::bad_alloc();
+  EasyHandle handle(curl_easy_init());
+  if (!handle.Valid()) throw std::bad_alloc();
+  return handle;
 }
 
-CurlShare::CurlShare() {
+ShareHandle NewConnectionShare() {
   InitializeOnce();
-  share_ = curl_share_init();
-  if (share_ == nullptr || curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK) {
-    curl_share_cleanup(share_);
-    throw std::bad_alloc();
+  ShareHandle share(curl_share_init());
+  if (!share.Valid()) throw std::bad_alloc();
+  const CURLSHcode result = curl_share_setopt(share.Get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  if (result != CURLSHE_OK) {
+    throw PlatformError(std::string(kLead) + "CURLSHOPT_SHARE (" + curl_share_strerror(result) + ")");
   }
+  return share;
+}
+
+HeaderList HeaderLine(const char* line) {
+  HeaderList list(curl_slist_append(nullptr, line));
+  if (!list.Valid()) throw std::bad_alloc();
+  return list;
+}
+
+void CheckOption(CURLcode result, CURLoption option) {
+  if (result == CURLE_OK) return;
+  const curl_easyoption* known = curl_easy_option_by_id(option);
+  const std::string name =
+      known != nullptr ? std::string("CURLOPT_") + known->name : std::to_string(static_cast<int>(option));
+  throw PlatformError(std::string(kLead) + name + " (" + curl_easy_strerror(result) + ")");
 }
 
 long WholeSeconds(std::chrono::milliseconds duration) {
   return static_cast<long>(std::max<std::int64_t>(1, (duration.count() + 999) / 1000));
-}
-
-void CurlHeaderList::Append(const char* line) {
-  curl_slist* longer = curl_slist_append(list_, line);
-  if (longer == nullptr) throw std::bad_alloc();
-  list_ = longer;
 }
 
 }  // namespace torv::platform::curl

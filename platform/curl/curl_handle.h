@@ -4,55 +4,37 @@
 
 #include <chrono>
 
+#include "platform/unique_resource.h"
+
 namespace torv::platform::curl {
 
 // A limit as the whole seconds libcurl counts some limits in, rounded up:
 // never down to none.
 long WholeSeconds(std::chrono::milliseconds duration);
 
-// Owns one easy handle.
-class CurlHandle {
- public:
-  CurlHandle();
-  ~CurlHandle() { curl_easy_cleanup(handle_); }
-  CurlHandle(const CurlHandle&) = delete;
-  CurlHandle& operator=(const CurlHandle&) = delete;
+using EasyHandle = UniqueResource<CURL*, CloseWith<curl_easy_cleanup>>;
+using ShareHandle = UniqueResource<CURLSH*, CloseWith<curl_share_cleanup>>;
+using HeaderList = UniqueResource<curl_slist*, CloseWith<curl_slist_free_all>>;
+// A text that libcurl made.
+using CurlText = UniqueResource<char*, CloseWith<curl_free>>;
 
-  CURL* get() const { return handle_; }
-
- private:
-  CURL* handle_;
-};
-
-// Owns a share handle that keeps connections between easy handles: a request
+EasyHandle NewEasyHandle();
+// A share handle that keeps connections between easy handles: a request
 // after the first goes out on the connection the one before it left open
 // (keep-alive), without a new TLS handshake. Used on one thread only.
-class CurlShare {
- public:
-  CurlShare();
-  ~CurlShare() { curl_share_cleanup(share_); }
-  CurlShare(const CurlShare&) = delete;
-  CurlShare& operator=(const CurlShare&) = delete;
+ShareHandle NewConnectionShare();
+// A list of the one header line.
+HeaderList HeaderLine(const char* line);
 
-  CURLSH* get() const { return share_; }
+// Throws PlatformError naming 'option' unless libcurl took it.
+void CheckOption(CURLcode result, CURLoption option);
 
- private:
-  CURLSH* share_;
-};
-
-// Owns a list of header lines.
-class CurlHeaderList {
- public:
-  CurlHeaderList() = default;
-  ~CurlHeaderList() { curl_slist_free_all(list_); }
-  CurlHeaderList(const CurlHeaderList&) = delete;
-  CurlHeaderList& operator=(const CurlHeaderList&) = delete;
-
-  void Append(const char* line);
-  curl_slist* get() const { return list_; }
-
- private:
-  curl_slist* list_ = nullptr;
-};
+// Sets an option of an easy handle; a value libcurl refuses (a text too
+// long, a number out of range, an option this libcurl lacks) throws
+// PlatformError, so that no request runs without it.
+template <typename Value>
+void SetOption(CURL* handle, CURLoption option, Value value) {
+  CheckOption(curl_easy_setopt(handle, option, value), option);
+}
 
 }  // namespace torv::platform::curl

@@ -63,48 +63,47 @@ CURLcode OnSslContext(CURL*, void* sslContext, void* context) {
 }  // namespace
 
 HttpOutcome CurlHttpClient::Send(const HttpRequest& request, const HttpReceivers& receivers) {
-  CurlHandle handle;
-  CURL* curl = handle.get();
+  const EasyHandle handle = NewEasyHandle();
+  CURL* curl = handle.Get();
   Transfer transfer{curl, &receivers, nullptr};
-  CurlHeaderList headers;
-  headers.Append(settings_.keepAlive ? "Connection: keep-alive" : "Connection: close");
+  const HeaderList headers = HeaderLine(settings_.keepAlive ? "Connection: keep-alive" : "Connection: close");
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  SetOption(curl, CURLOPT_URL, request.url.c_str());
+  SetOption(curl, CURLOPT_NOSIGNAL, 1L);
   // Fewer, larger reads, as the curl tool makes them.
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
-  curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  if (!settings_.userAgent.empty()) curl_easy_setopt(curl, CURLOPT_USERAGENT, settings_.userAgent.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.idleTimeout));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_SHARE, commons_->connections.get());
+  SetOption(curl, CURLOPT_BUFFERSIZE, 100L * 1024);
+  SetOption(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  SetOption(curl, CURLOPT_HTTPHEADER, headers.Get());
+  if (!settings_.userAgent.empty()) SetOption(curl, CURLOPT_USERAGENT, settings_.userAgent.c_str());
+  SetOption(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeout.count()));
+  SetOption(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  SetOption(curl, CURLOPT_LOW_SPEED_TIME, WholeSeconds(settings_.idleTimeout));
+  SetOption(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.totalTimeout.count()));
+  SetOption(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  SetOption(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  SetOption(curl, CURLOPT_SHARE, commons_->connections.Get());
   if (commons_->trust.Loaded()) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    SetOption(curl, CURLOPT_CAINFO, nullptr);
+    SetOption(curl, CURLOPT_CAPATH, nullptr);
   } else {
     // On Windows the system's store is the certificate store, not a PEM file.
-    curl_easy_setopt(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+    SetOption(curl, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
   }
 #if LIBCURL_VERSION_NUM >= 0x075700
   // The store must be this handle's own, not one cached inside libcurl.
-  curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+  SetOption(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
 #endif
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
-  curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, &commons_->trust);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  if (request.method == HttpRequest::Method::Head) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  SetOption(curl, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+  SetOption(curl, CURLOPT_SSL_CTX_DATA, &commons_->trust);
+  SetOption(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  SetOption(curl, CURLOPT_HEADERDATA, &transfer);
+  SetOption(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  SetOption(curl, CURLOPT_WRITEDATA, &transfer);
+  if (request.method == HttpRequest::Method::Head) SetOption(curl, CURLOPT_NOBODY, 1L);
   std::string range;
   if (request.range) {
     range = std::to_string(request.range->first) + "-" + std::to_string(request.range->last);
-    curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
+    SetOption(curl, CURLOPT_RANGE, range.c_str());
   }
 
   const CURLcode result = curl_easy_perform(curl);

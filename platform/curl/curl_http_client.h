@@ -14,7 +14,7 @@ namespace torv::platform::curl {
 struct ClientCommons {
   explicit ClientCommons(std::string extraCaPem) : trust(std::move(extraCaPem)) {}
   TrustStore trust;
-  CurlShare connections;
+  ShareHandle connections = NewConnectionShare();
 };
 
 // An HTTP/1.1 client on a fresh libcurl easy handle per request; TLS through

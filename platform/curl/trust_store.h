@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/openssl/openssl_handles.h"
+
 namespace torv::platform::curl {
 
 // The certificate authorities that the clients of one network trust: the
@@ -13,19 +15,16 @@ namespace torv::platform::curl {
 class TrustStore {
  public:
   explicit TrustStore(std::string extraCaPem) : extraCaPem_(std::move(extraCaPem)) {}
-  ~TrustStore() { X509_STORE_free(store_); }
-  TrustStore(const TrustStore&) = delete;
-  TrustStore& operator=(const TrustStore&) = delete;
 
   // Whether a client may skip loading the system's store.
-  bool Loaded() const { return store_ != nullptr; }
+  bool Loaded() const { return store_.Valid(); }
   // Puts the store into a client's TLS context: the kept one, or else the one
   // libcurl just loaded there, with the extra authorities added, to be kept.
   bool Apply(SSL_CTX* context);
 
  private:
   std::string extraCaPem_;
-  X509_STORE* store_ = nullptr;
+  openssl::CertificateStore store_;
 };
 
 }  // namespace torv::platform::curl

@@ -11,13 +11,10 @@ namespace torv::platform::odbc {
 Connection::Connection(std::shared_ptr<Environment> environment) : environment_(std::move(environment)) {
   SQLHANDLE dbc = SQL_NULL_HANDLE;
   Check(SQLAllocHandle(SQL_HANDLE_DBC, environment_->Handle(), &dbc), SQL_HANDLE_ENV, environment_->Handle());
-  handle_ = dbc;
+  handle_ = odbc::Handle<HandleType::kConnection>(dbc);
 }
 
-Connection::~Connection() {
-  Close();
-  SQLFreeHandle(SQL_HANDLE_DBC, handle_);
-}
+Connection::~Connection() { Close(); }
 
 void Connection::Open(const std::string& connectionString) {
   Close();
@@ -25,22 +22,22 @@ void Connection::Open(const std::string& connectionString) {
 #ifdef _WIN32
   std::u16string in = Utf8ToUtf16(connectionString);
   SQLWCHAR out[1024] = {};
-  const SQLRETURN rc = SQLDriverConnectW(handle_, nullptr, WidePointer(in), SQL_NTS, out, 1024, &outLength,
+  const SQLRETURN rc = SQLDriverConnectW(Handle(), nullptr, WidePointer(in), SQL_NTS, out, 1024, &outLength,
                                          SQL_DRIVER_NOPROMPT);
 #else
   // unixODBC cuts a wide connection string to one byte per character for
   // drivers without wide entry points; its narrow calls carry UTF-8 here.
   std::string in = connectionString;
   SQLCHAR out[1024] = {};
-  const SQLRETURN rc = SQLDriverConnect(handle_, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out,
-                                        1024, &outLength, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN rc = SQLDriverConnect(Handle(), nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
+                                        out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
 #endif
-  Check(rc, SQL_HANDLE_DBC, handle_);
+  Check(rc, SQL_HANDLE_DBC, Handle());
   open_ = true;
   const SQLRETURN manual =
-      SQLSetConnectAttrW(handle_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+      SQLSetConnectAttrW(Handle(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
   if (!Succeeded(manual)) {
-    const std::string text = DiagnosticText(SQL_HANDLE_DBC, handle_);
+    const std::string text = DiagnosticText(SQL_HANDLE_DBC, Handle());
     Close();
     throw OdbcError(text);
   }
@@ -48,14 +45,14 @@ void Connection::Open(const std::string& connectionString) {
 
 void Connection::Close() {
   if (!open_) return;
-  SQLEndTran(SQL_HANDLE_DBC, handle_, SQL_ROLLBACK);
-  SQLDisconnect(handle_);
+  SQLEndTran(SQL_HANDLE_DBC, Handle(), SQL_ROLLBACK);
+  SQLDisconnect(Handle());
   open_ = false;
 }
 
 void Connection::Commit() {
   if (!open_) throw OdbcError("Соединение с базой данных не открыто.");
-  Check(SQLEndTran(SQL_HANDLE_DBC, handle_, SQL_COMMIT), SQL_HANDLE_DBC, handle_);
+  Check(SQLEndTran(SQL_HANDLE_DBC, Handle(), SQL_COMMIT), SQL_HANDLE_DBC, Handle());
 }
 
 std::vector<std::string> Connection::Tables() {

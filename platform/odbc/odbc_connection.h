@@ -27,11 +27,11 @@ class Connection {
   // (some drivers report them as user tables).
   std::vector<std::string> Tables();
 
-  void* Handle() const { return handle_; }
+  void* Handle() const { return handle_.Get(); }
 
  private:
   std::shared_ptr<Environment> environment_;
-  void* handle_ = nullptr;
+  odbc::Handle<HandleType::kConnection> handle_;
   bool open_ = false;
 };
 

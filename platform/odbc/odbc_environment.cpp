@@ -40,17 +40,10 @@ Environment::Environment() {
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
     throw OdbcError("Не удалось подготовить ODBC: диспетчер драйверов недоступен.");
   }
-  handle_ = env;
-  const SQLRETURN rc =
-      SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!Succeeded(rc)) {
-    const std::string text = DiagnosticText(SQL_HANDLE_ENV, env);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    throw OdbcError(text);
-  }
+  handle_ = odbc::Handle<HandleType::kEnvironment>(env);
+  Check(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+        SQL_HANDLE_ENV, env);
 }
-
-Environment::~Environment() { SQLFreeHandle(SQL_HANDLE_ENV, handle_); }
 
 std::vector<std::string> Environment::InstalledDrivers() const {
   std::vector<std::string> drivers;
@@ -60,11 +53,11 @@ std::vector<std::string> Environment::InstalledDrivers() const {
     std::u16string attributes(2048, u'\0');
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT attributesLength = 0;
-    const SQLRETURN rc =
-        SQLDriversW(handle_, direction, WidePointer(name), static_cast<SQLSMALLINT>(name.size()), &nameLength,
-                    WidePointer(attributes), static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
+    const SQLRETURN rc = SQLDriversW(
+        Handle(), direction, WidePointer(name), static_cast<SQLSMALLINT>(name.size()), &nameLength,
+        WidePointer(attributes), static_cast<SQLSMALLINT>(attributes.size()), &attributesLength);
     if (rc == SQL_NO_DATA) break;
-    Check(rc, SQL_HANDLE_ENV, handle_);
+    Check(rc, SQL_HANDLE_ENV, Handle());
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(nameLength), name.size() - 1));
     drivers.push_back(Utf16ToUtf8(name));
     direction = SQL_FETCH_NEXT;

@@ -43,10 +43,8 @@ Statement::Statement(Connection& connection) {
   if (!connection.IsOpen()) throw OdbcError("Соединение с базой данных не открыто.");
   SQLHANDLE stmt = SQL_NULL_HANDLE;
   Check(SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &stmt), SQL_HANDLE_DBC, connection.Handle());
-  handle_ = stmt;
+  handle_ = odbc::Handle<HandleType::kStatement>(stmt);
 }
-
-Statement::~Statement() { SQLFreeHandle(SQL_HANDLE_STMT, handle_); }
 
 void Statement::Execute(const std::string& statement, const Parameters& parameters) {
   const PositionalStatement positional = ToPositional(statement);
@@ -62,21 +60,21 @@ void Statement::Execute(const std::string& statement, const Parameters& paramete
   for (std::size_t i = 0; i < values.size(); ++i) {
     lengths[i] = static_cast<SQLLEN>(values[i].size() * sizeof(char16_t));
     const SQLULEN size = std::max<SQLULEN>(values[i].size(), 1);
-    Check(SQLBindParameter(handle_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+    Check(SQLBindParameter(Handle(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
                            size > kLongestVarchar ? SQL_WLONGVARCHAR : SQL_WVARCHAR, size, 0,
                            WidePointer(values[i]), lengths[i], &lengths[i]),
-          SQL_HANDLE_STMT, handle_);
+          SQL_HANDLE_STMT, Handle());
   }
   // Null-terminated: drivers disagree on whether a length counts bytes or characters.
   std::u16string text = Utf8ToUtf16(positional.text);
-  const SQLRETURN rc = SQLExecDirectW(handle_, WidePointer(text), SQL_NTS);
+  const SQLRETURN rc = SQLExecDirectW(Handle(), WidePointer(text), SQL_NTS);
   // A searched DELETE that meets no row answers SQL_NO_DATA.
-  if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, handle_);
+  if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, Handle());
 }
 
 Rows Statement::FetchAll() {
   SQLSMALLINT count = 0;
-  Check(SQLNumResultCols(handle_, &count), SQL_HANDLE_STMT, handle_);
+  Check(SQLNumResultCols(Handle(), &count), SQL_HANDLE_STMT, Handle());
   std::vector<std::string> columns;
   for (SQLSMALLINT i = 1; i <= count; ++i) {
     std::u16string name(256, u'\0');
@@ -85,9 +83,9 @@ Rows Statement::FetchAll() {
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
     SQLSMALLINT nullable = 0;
-    Check(SQLDescribeColW(handle_, static_cast<SQLUSMALLINT>(i), WidePointer(name),
+    Check(SQLDescribeColW(Handle(), static_cast<SQLUSMALLINT>(i), WidePointer(name),
                           static_cast<SQLSMALLINT>(name.size()), &length, &type, &size, &digits, &nullable),
-          SQL_HANDLE_STMT, handle_);
+          SQL_HANDLE_STMT, Handle());
     name.resize(std::min<std::size_t>(static_cast<std::size_t>(length), name.size() - 1));
     // The SQLite3 driver counts a name's UTF-8 bytes, not its characters.
     name.resize(std::min(name.size(), name.find(u'\0')));
@@ -96,18 +94,18 @@ Rows Statement::FetchAll() {
   std::vector<Rows::Row> rows;
   if (count > 0) {
     for (;;) {
-      const SQLRETURN rc = SQLFetch(handle_);
+      const SQLRETURN rc = SQLFetch(Handle());
       if (rc == SQL_NO_DATA) break;
-      Check(rc, SQL_HANDLE_STMT, handle_);
+      Check(rc, SQL_HANDLE_STMT, Handle());
       Rows::Row row;
       row.reserve(static_cast<std::size_t>(count));
       for (SQLSMALLINT i = 1; i <= count; ++i) {
-        row.push_back(ReadValue(handle_, static_cast<SQLUSMALLINT>(i)));
+        row.push_back(ReadValue(Handle(), static_cast<SQLUSMALLINT>(i)));
       }
       rows.push_back(std::move(row));
     }
   }
-  SQLFreeStmt(handle_, SQL_CLOSE);
+  SQLFreeStmt(Handle(), SQL_CLOSE);
   return Rows(std::move(columns), std::move(rows));
 }
 

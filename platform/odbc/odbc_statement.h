@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/odbc/named_parameters.h"
+#include "platform/odbc/odbc_handle.h"
 #include "platform/odbc/rows.h"
 
 namespace torv::platform::odbc {
@@ -14,9 +15,6 @@ class Connection;
 class Statement {
  public:
   explicit Statement(Connection& connection);
-  ~Statement();
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
 
   // Binds every ":name" of the text to its value as wide text and executes.
   // A name without a value throws before anything runs.
@@ -24,10 +22,10 @@ class Statement {
   // Every row of the current result; empty when the statement gave none.
   Rows FetchAll();
 
-  void* Handle() const { return handle_; }
+  void* Handle() const { return handle_.Get(); }
 
  private:
-  void* handle_ = nullptr;
+  odbc::Handle<HandleType::kStatement> handle_;
 };
 
 }  // namespace torv::platform::odbc

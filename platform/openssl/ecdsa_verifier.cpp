@@ -25,10 +25,10 @@ std::string GroupName(EVP_PKEY* key) {
 
 openssl::Key ReadPublicKey(std::string_view pem) {
   openssl::Bio bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
-  if (!bio) throw PlatformError(std::string(kKeyLead) + "недостаточно памяти");
-  openssl::Key key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
-  if (!key) throw PlatformError(std::string(kKeyLead) + "это не открытый ключ в формате PEM");
-  if (EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_EC || GroupName(key.get()) != "prime256v1")
+  if (!bio.Valid()) throw PlatformError(std::string(kKeyLead) + "недостаточно памяти");
+  openssl::Key key(PEM_read_bio_PUBKEY(bio.Get(), nullptr, nullptr, nullptr));
+  if (!key.Valid()) throw PlatformError(std::string(kKeyLead) + "это не открытый ключ в формате PEM");
+  if (EVP_PKEY_get_base_id(key.Get()) != EVP_PKEY_EC || GroupName(key.Get()) != "prime256v1")
     throw PlatformError(std::string(kKeyLead) + "ключ не является ключом ECDSA P-256");
   return key;
 }
@@ -39,10 +39,11 @@ class EcdsaVerifier : public SignatureVerifier {
               std::string_view signature) const override {
     const auto key = ReadPublicKey(publicKeyPem);
     openssl::DigestContext context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
+    if (!context.Valid() ||
+        EVP_DigestVerifyInit(context.Get(), nullptr, EVP_sha256(), nullptr, key.Get()) != 1)
       return false;
     // 0 for a wrong signature, negative for one that is no DER signature.
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+    return EVP_DigestVerify(context.Get(), reinterpret_cast<const unsigned char*>(signature.data()),
                             signature.size(), reinterpret_cast<const unsigned char*>(message.data()),
                             message.size()) == 1;
   }

@@ -2,24 +2,17 @@
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
+#include <openssl/x509.h>
 
-#include <memory>
+#include "platform/unique_resource.h"
 
 // OpenSSL's objects, each freed by its own function.
 namespace torv::platform::openssl {
 
-struct BioFree {
-  void operator()(BIO* bio) const { BIO_free(bio); }
-};
-struct KeyFree {
-  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct DigestContextFree {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
-using Bio = std::unique_ptr<BIO, BioFree>;
-using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
-using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+using Bio = UniqueResource<BIO*, CloseWith<BIO_free>>;
+using Key = UniqueResource<EVP_PKEY*, CloseWith<EVP_PKEY_free>>;
+using DigestContext = UniqueResource<EVP_MD_CTX*, CloseWith<EVP_MD_CTX_free>>;
+using Certificate = UniqueResource<X509*, CloseWith<X509_free>>;
+using CertificateStore = UniqueResource<X509_STORE*, CloseWith<X509_STORE_free>>;
 
 }  // namespace torv::platform::openssl

@@ -145,7 +145,13 @@ void RunDetached(const std::function<int()>& work) {
   Spawn(true, "cmd", [&](int statusFd) {
     ::close(statusFd);
     CleanChild(-1);
-    const int code = work();
+    // Nothing may unwind out of here: above lies the caller's code, which
+    // this copy of the process must not run.
+    int code = 255;
+    try {
+      code = work();
+    } catch (...) {
+    }
     _exit(code);
   });
 }

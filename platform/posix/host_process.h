@@ -25,7 +25,8 @@ int RunAndWait(const ProgramRun& run);
 // started.
 void StartDetached(const ProgramRun& run);
 // Runs 'work' in a detached process of its own session, as StartDetached
-// does for a program; the process ends with work's result.
+// does for a program; the process ends with work's result, or with 255 when
+// work throws.
 void RunDetached(const std::function<int()>& work);
 
 // Windows runs a program file whatever its mode; the host needs an exec bit,

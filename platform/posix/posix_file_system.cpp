@@ -12,6 +12,7 @@
 
 #include "platform/case_folding.h"
 #include "platform/errors.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/posix_errors.h"
 #include "platform/windows_path.h"
 
@@ -22,26 +23,6 @@ namespace {
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t kReadBits = S_IRUSR | S_IRGRP | S_IROTH;
 constexpr mode_t kNewFileMode = 0644;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, so that a failing close is seen; returns 0 or errno.
-  int Close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 bool IsReadOnlyFile(const struct stat& info) {
   return S_ISREG(info.st_mode) && (info.st_mode & kWriteBits) == 0;
@@ -104,11 +85,11 @@ int CopyAll(int from, int to) {
 // Returns 0 or errno; the temporary file never stays behind.
 int ReplaceThroughTemporary(const fs::path& target, mode_t mode, const std::function<int(int)>& fill) {
   std::string name = (target.parent_path() / ".torv-XXXXXX").string();
-  FileDescriptor fd(::mkstemp(name.data()));
-  if (!fd.valid()) return errno;
-  int error = ::fchmod(fd.get(), mode) == 0 ? 0 : errno;
-  if (error == 0) error = fill(fd.get());
-  if (const int closeError = fd.Close(); error == 0) error = closeError;
+  Descriptor fd(::mkstemp(name.data()));
+  if (!fd.Valid()) return errno;
+  int error = ::fchmod(fd.Get(), mode) == 0 ? 0 : errno;
+  if (error == 0) error = fill(fd.Get());
+  if (const int closeError = CloseReporting(fd); error == 0) error = closeError;
   if (error == 0 && ::rename(name.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(name.c_str());
   return error;
@@ -226,15 +207,15 @@ std::string PosixFileSystem::ReadFile(const std::string& path) const {
   static constexpr std::string_view kLead = "Не удалось прочитать файл";
   const Target target = Resolve(path);
   if (!target.native) Fail(kLead, target.windows, ENOENT, target.native);
-  FileDescriptor fd(::open(target.native->c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) Fail(kLead, target.windows, errno, target.native);
+  Descriptor fd(::open(target.native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) Fail(kLead, target.windows, errno, target.native);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) Fail(kLead, target.windows, errno, target.native);
+  if (::fstat(fd.Get(), &info) != 0) Fail(kLead, target.windows, errno, target.native);
   if (S_ISDIR(info.st_mode)) Fail(kLead, target.windows, EACCES, target.native);
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail(kLead, target.windows, errno, target.native);
@@ -268,10 +249,10 @@ void PosixFileSystem::WriteFileAtomic(const std::string& path, std::string_view 
 void PosixFileSystem::AppendFile(const std::string& path, std::string_view bytes) {
   static constexpr std::string_view kLead = "Не удалось дописать файл";
   const auto [target, info] = ResolveWritable(kLead, path);
-  FileDescriptor fd(::open(target.native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
-  if (!fd.valid()) Fail(kLead, target.windows, errno, target.native);
-  int error = WriteAll(fd.get(), bytes);
-  if (const int closeError = fd.Close(); error == 0) error = closeError;
+  Descriptor fd(::open(target.native->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode));
+  if (!fd.Valid()) Fail(kLead, target.windows, errno, target.native);
+  int error = WriteAll(fd.Get(), bytes);
+  if (const int closeError = CloseReporting(fd); error == 0) error = closeError;
   if (error != 0) Fail(kLead, target.windows, error, target.native);
 }
 
@@ -281,10 +262,10 @@ void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
   static constexpr std::string_view kLead = "Не удалось скопировать файл";
   const std::string both = source.windows + " -> " + target.windows;
   if (!source.native) Fail(kLead, both, ENOENT, source.native);
-  FileDescriptor in(::open(source.native->c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in.valid()) Fail(kLead, both, errno, source.native);
+  Descriptor in(::open(source.native->c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.Valid()) Fail(kLead, both, errno, source.native);
   struct stat sourceInfo {};
-  if (::fstat(in.get(), &sourceInfo) != 0) Fail(kLead, both, errno, source.native);
+  if (::fstat(in.Get(), &sourceInfo) != 0) Fail(kLead, both, errno, source.native);
   if (S_ISDIR(sourceInfo.st_mode)) Fail(kLead, both, EACCES, source.native);
   if (!target.native) Fail(kLead, both, ENOENT, target.native);
   const auto targetInfo = Stat(target.native);
@@ -295,7 +276,7 @@ void PosixFileSystem::CopyFile(const std::string& from, const std::string& to) {
   // is: the installer's copies are its own to refresh and remove.
   const mode_t mode = (sourceInfo.st_mode & 07777) | S_IWUSR;
   const int error = ReplaceThroughTemporary(*target.native, mode, [&](int out) {
-    if (const int copyError = CopyAll(in.get(), out)) return copyError;
+    if (const int copyError = CopyAll(in.Get(), out)) return copyError;
     const struct timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
     return ::futimens(out, times) == 0 ? 0 : errno;
   });

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/posix/cmd_interpreter.h"
 #include "platform/posix/cmd_text.h"
+#include "platform/posix/descriptor.h"
 #include "platform/posix/host_process.h"
 #include "platform/windows_path.h"
 
@@ -25,13 +26,12 @@ bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
 }
 
 bool AppendLine(const std::string& file, const std::string& line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  const Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+  if (!fd.Valid()) return false;
   const std::string text = line + "\n";
   ssize_t written;
-  while ((written = ::write(fd, text.data(), text.size())) < 0 && errno == EINTR) {
+  while ((written = ::write(fd.Get(), text.data(), text.size())) < 0 && errno == EINTR) {
   }
-  ::close(fd);
   return written == static_cast<ssize_t>(text.size());
 }
 

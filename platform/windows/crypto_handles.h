@@ -5,7 +5,7 @@
 #include <bcrypt.h>
 #include <wincrypt.h>
 
-#include "platform/windows/unique_handle.h"
+#include "platform/unique_resource.h"
 
 namespace torv::platform::windows {
 
@@ -28,12 +28,12 @@ struct DestroyKey {
   void operator()(BCRYPT_KEY_HANDLE key) const { BCryptDestroyKey(key); }
 };
 
-using CertStore = UniqueHandle<CloseCertStore>;
-using CertContext = UniqueHandle<FreeCertContext, PCCERT_CONTEXT>;
-using CertChain = UniqueHandle<FreeCertChain, PCCERT_CHAIN_CONTEXT>;
+using CertStore = UniqueResource<HCERTSTORE, CloseCertStore>;
+using CertContext = UniqueResource<PCCERT_CONTEXT, FreeCertContext>;
+using CertChain = UniqueResource<PCCERT_CHAIN_CONTEXT, FreeCertChain>;
 // A CNG algorithm provider, and a hash or a key made with one.
-using AlgorithmHandle = UniqueHandle<CloseAlgorithm>;
-using HashHandle = UniqueHandle<DestroyHash>;
-using KeyHandle = UniqueHandle<DestroyKey>;
+using AlgorithmHandle = UniqueResource<BCRYPT_ALG_HANDLE, CloseAlgorithm>;
+using HashHandle = UniqueResource<BCRYPT_HASH_HANDLE, DestroyHash>;
+using KeyHandle = UniqueResource<BCRYPT_KEY_HANDLE, DestroyKey>;
 
 }  // namespace torv::platform::windows

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/windows/unique_handle.h"
+#include "platform/unique_resource.h"
+#include "platform/windows/win32.h"
 
 namespace torv::platform::windows {
 
@@ -14,8 +15,8 @@ struct CloseInternetHandle {
 };
 
 // A WinHTTP session, connection or request.
-using WinHttpHandle = UniqueHandle<CloseWinHttpHandle>;
+using WinHttpHandle = UniqueResource<HANDLE, CloseWinHttpHandle>;
 // A WinINet session, FTP connection or FTP file.
-using InternetHandle = UniqueHandle<CloseInternetHandle>;
+using InternetHandle = UniqueResource<HANDLE, CloseInternetHandle>;
 
 }  // namespace torv::platform::windows

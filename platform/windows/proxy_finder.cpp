@@ -2,15 +2,17 @@
 
 #include <winhttp.h>
 
+#include <utility>
+
+#include "platform/windows/win32_handles.h"
+
 namespace torv::platform::windows {
 namespace {
 
 // WinHTTP hands out strings that the caller frees with GlobalFree.
 std::wstring TakeString(LPWSTR& text) {
-  std::wstring taken = text != nullptr ? text : L"";
-  if (text != nullptr) GlobalFree(text);
-  text = nullptr;
-  return taken;
+  const GlobalText taken(std::exchange(text, nullptr));
+  return taken.Valid() ? taken.Get() : L"";
 }
 
 // The user's Internet settings; none when the user has none (a service).

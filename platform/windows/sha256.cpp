@@ -1,26 +1,14 @@
 #include "platform/sha256.h"
 
-// <bcrypt.h> needs <windows.h> before it.
-#include "platform/windows/win32.h"
-
-#include <bcrypt.h>
-
 #include <charconv>
 #include <limits>
 
 #include "platform/errors.h"
 #include "platform/hex_digits.h"
-#include "platform/windows/unique_handle.h"
+#include "platform/windows/crypto_handles.h"
 
 namespace torv::platform {
 namespace {
-
-struct CloseAlgorithm {
-  void operator()(HANDLE handle) const { BCryptCloseAlgorithmProvider(handle, 0); }
-};
-struct DestroyHash {
-  void operator()(HANDLE handle) const { BCryptDestroyHash(handle); }
-};
 
 // A failed CNG call, with its status in hex as the system reports it.
 void Check(NTSTATUS status) {
@@ -35,10 +23,10 @@ void Check(NTSTATUS status) {
 std::string Sha256Hex(std::string_view bytes) {
   BCRYPT_ALG_HANDLE algorithmHandle = nullptr;
   Check(BCryptOpenAlgorithmProvider(&algorithmHandle, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
-  const windows::UniqueHandle<CloseAlgorithm> algorithm(algorithmHandle);
+  const windows::AlgorithmHandle algorithm(algorithmHandle);
   BCRYPT_HASH_HANDLE hashHandle = nullptr;
   Check(BCryptCreateHash(algorithm.Get(), &hashHandle, nullptr, 0, nullptr, 0, 0));
-  const windows::UniqueHandle<DestroyHash> hash(hashHandle);
+  const windows::HashHandle hash(hashHandle);
   // BCryptHashData takes at most 4 GiB - 1 at a time.
   constexpr std::size_t kChunk = std::numeric_limits<ULONG>::max();
   for (std::size_t offset = 0; offset < bytes.size(); offset += kChunk) {

@@ -7,8 +7,12 @@
 
 namespace torv::platform::windows {
 
-// The system's text for a Win32 error code in the user's language, without
-// the trailing line break ("Отказано в доступе.").
+// The text for an error code in the user's language, from the message table
+// of 'module' (a library such as winhttp.dll) or else the system's, without
+// the trailing line break; empty when neither has one.
+std::string MessageText(DWORD code, HMODULE module = nullptr);
+// The system's text for a Win32 error code ("Отказано в доступе."), or the
+// code itself.
 std::string SystemMessage(DWORD code);
 
 // Throws PlatformError "<lead>: <subject> (<system text>)", as

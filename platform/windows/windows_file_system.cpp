@@ -6,9 +6,9 @@
 
 #include "platform/case_folding.h"
 #include "platform/windows/system_error.h"
-#include "platform/windows/unique_handle.h"
 #include "platform/windows/wide_buffer.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win32_handles.h"
 #include "platform/windows_path.h"
 
 namespace torv::platform::windows {

@@ -6,8 +6,8 @@
 // clang-format on
 
 #include "platform/windows/system_error.h"
-#include "platform/windows/unique_handle.h"
 #include "platform/windows/wide_text.h"
+#include "platform/windows/win32_handles.h"
 
 namespace torv::platform::windows {
 

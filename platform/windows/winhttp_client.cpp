@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 
 namespace torv::platform::windows {
@@ -21,16 +22,8 @@ using std::chrono::milliseconds;
 constexpr DWORD kReadSize = 64 * 1024;
 
 std::string ErrorText(DWORD code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE |
-                                          FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      GetModuleHandleW(L"winhttp.dll"), code, 0,
-                                      reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length != 0 ? std::wstring(buffer, length) : std::wstring();
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-    text.pop_back();
-  return "ошибка WinHTTP " + std::to_string(code) + (text.empty() ? "" : ": " + ToUtf8(text));
+  const std::string text = MessageText(code, GetModuleHandleW(L"winhttp.dll"));
+  return "ошибка WinHTTP " + std::to_string(code) + (text.empty() ? "" : ": " + text);
 }
 
 struct Target {
