@@ -6,8 +6,6 @@
 // then every server is ended by its PID.
 //
 // Usage: torv_demo_servers <folder> <product.json>
-#include <signal.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "tests/downloads/ftp_server.h"
 #include "tests/downloads/model_archive.h"
 #include "tests/downloads/nginx_server.h"
+#include "tests/downloads/server_stage.h"
 
 namespace fs = std::filesystem;
 using namespace torv::downloads::testing;
@@ -37,12 +36,6 @@ void PublishModelArchive(const fs::path& archive, const torv::settings::ProductD
   WriteModelArchive(archive, files);
 }
 
-void WriteEnvironment(const fs::path& file, const std::string& text) {
-  // Whole or not at all: the demo goes on once the file is there.
-  WriteHostFile(file.string() + ".part", text);
-  fs::rename(file.string() + ".part", file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,12 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder> <product.json>\n", argv[0]);
     return 2;
   }
-  // Blocked before any server starts, so that only sigwait receives them.
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTERM);
-  sigaddset(&stop, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  BlockStopSignals();
   try {
     const fs::path folder = fs::absolute(argv[1]);
     fs::remove_all(folder);
@@ -67,11 +55,9 @@ int main(int argc, char** argv) {
     // The date a first start stores as local_date: no update is due.
     WriteHostFile(nginx.Root() / "ftp/autocad/status_up.ini", "[Update]\r\ndate_global=09.09.1999\r\n");
     PublishModelArchive(ftp.Root() / "autocad" / "3D.7z", product);
-    WriteEnvironment(folder / "servers.env", "TORV_DEMO_SERVER=" + ShellQuoted(nginx.Server()) +
-                                                 "\nTORV_DEMO_CA=" + ShellQuoted(ca.Certificate().string()) +
-                                                 "\n");
-    int received = 0;
-    sigwait(&stop, &received);
+    WriteAssignments(folder / "servers.env",
+                     {{"TORV_DEMO_SERVER", nginx.Server()}, {"TORV_DEMO_CA", ca.Certificate().string()}});
+    WaitForStop();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "demo servers: %s\n", error.what());

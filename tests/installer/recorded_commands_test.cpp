@@ -3,16 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
-#include "installer/installer.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "settings/ini_file.h"
-#include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
-#include "tests/installer/fake_view.h"
+#include "tests/installer/core_on_demo_machine.h"
 
 namespace torv::installer {
 namespace {
@@ -31,26 +25,15 @@ const std::string kMenuFile = kSupport + "ACE_IEC_MENU.DAT";
 const std::string kLocalData = "C:\\Users\\Инженер\\AppData\\Local\\ТОРВ AutoCAD Installer\\";
 const std::string kBackups = kLocalData + "backups\\";
 
-class RecordedCommandsTest : public testing::Test {
+class RecordedCommandsTest : public CoreOnDemoMachine {
  protected:
   void SetUp() override {
-    machine_.BuildDemoMachine();
-    system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
-    services_ = system_->Bind();
-    services_.dialogs = &user_;
-    services_.network = network_.get();
-    services_.verifier = verifier_.get();
-    core_ = std::make_unique<Installer>(services_, view_.Roles());
+    CoreOnDemoMachine::SetUp();
     core_->Start();
     user_.messages.clear();
     view_.groups = {"Автоматические выключатели"};
   }
 
-  Lines Texts() const {
-    Lines texts;
-    for (const auto& box : user_.messages) texts.push_back(box.text);
-    return texts;
-  }
   // The bytes of the files a catalog command changes.
   Lines TargetFiles() const {
     return {machine_.ReadFile(kCatalog), machine_.ReadFile(kFootprints), machine_.ReadFile(kMenuFile)};
@@ -62,15 +45,6 @@ class RecordedCommandsTest : public testing::Test {
       folders.push_back(entry.path());
     return folders;
   }
-
-  Workstation machine_;
-  std::unique_ptr<platform::SystemServices> system_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
-  fixtures::ScriptedUser user_;
-  FakeView view_;
-  std::unique_ptr<Installer> core_;
 };
 
 TEST_F(RecordedCommandsTest, EachCommandThatWritesBacksUpItsFilesFirst) {
