@@ -10,12 +10,11 @@
 namespace torv::installer {
 namespace {
 
-// The table a statement names after 'keyword' ("from", "into"), brackets off.
-std::string TableAfter(const std::string& statement, const std::string& keyword) {
-  const std::string upper = platform::UpperCase(statement);
-  const auto at = upper.find(" " + platform::UpperCase(keyword) + " ");
+// The table a statement names after 'keyword' (" FROM ", " INTO "), brackets off.
+std::string TableAfter(const std::string& statement, std::string_view keyword) {
+  const auto at = platform::UpperCase(statement).find(keyword);
   if (at == std::string::npos) return {};
-  std::size_t start = at + keyword.size() + 2;
+  std::size_t start = at + keyword.size();
   while (start < statement.size() && statement[start] == ' ') ++start;
   if (start < statement.size() && statement[start] == '[') {
     const auto close = statement.find(']', start);
@@ -60,7 +59,7 @@ void CommandRecord::CountStatement(const std::string& statement, std::int64_t ro
   const std::string upper = platform::UpperCase(statement);
   const bool deletes = upper.starts_with("DELETE");
   if ((!deletes && !upper.starts_with("INSERT")) || rows < 0) return;
-  const std::string table = TableAfter(statement, deletes ? "from" : "into");
+  const std::string table = TableAfter(statement, deletes ? " FROM " : " INTO ");
   auto entry =
       std::find_if(tables.begin(), tables.end(), [&](const TableRows& t) { return t.table == table; });
   if (entry == tables.end()) entry = tables.insert(tables.end(), TableRows{table});
