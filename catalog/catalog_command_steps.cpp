@@ -1,6 +1,11 @@
 #include "catalog/catalog_command_steps.h"
 
+#include <algorithm>
+
+#include "catalog/database_operations.h"
 #include "catalog/product_group_table.h"
+#include "platform/case_folding.h"
+#include "support_files/menu_entries.h"
 
 namespace torv::catalog {
 
@@ -31,6 +36,24 @@ CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& su
     command.dialogs.Error(withErrors + std::to_string(errors));
   }
   return {true, errors};
+}
+
+void BeforeWriting(const CatalogCommand& command) {
+  if (!command.beforeFirstWrite) return;
+  const std::string catalog = command.view.Edit2Text();
+  std::vector<std::string> candidates = {catalog, FootprintPathOf(catalog)};
+  for (std::string& menu :
+       MenuFilesToPatch(command.files, command.target.menuFilePath, command.target.supportDir))
+    candidates.push_back(std::move(menu));
+  // A catalog path without "default_cat.mdb" is its own footprint database.
+  std::vector<std::string> files;
+  for (std::string& file : candidates) {
+    const bool named = std::any_of(files.begin(), files.end(), [&](const std::string& known) {
+      return platform::EqualsIgnoreCase(known, file);
+    });
+    if (!file.empty() && !named) files.push_back(std::move(file));
+  }
+  command.beforeFirstWrite(files);
 }
 
 void RebuildSelectedGroupCodes(const CatalogCommand& command) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/before_first_write.h"
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "catalog/footprint_generation.h"
@@ -39,6 +40,8 @@ struct CatalogCommand {
   CatalogCommandView& view;
   ProgressView& progress;
   CatalogTarget target;
+  // Told of the files the command will change, before its first write.
+  BeforeFirstWrite beforeFirstWrite;
 };
 
 // The default menu file: the Support folder's "ACE_IEC_MENU.DAT" when neither
@@ -68,6 +71,10 @@ struct CommandOutcome {
 // no error box, else 'withErrors' followed by their number, as an error box.
 CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& success,
                             const std::string& withErrors);
+
+// The checks have passed and the first write comes: beforeFirstWrite is told
+// of the catalog and footprint databases and the menu files to patch.
+void BeforeWriting(const CatalogCommand& command);
 
 // Replaces SelectedGroupCodes with the codes of ListBox2's groups in
 // ProductGroupTable's order.

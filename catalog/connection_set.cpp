@@ -32,8 +32,11 @@ void ConnectionSet::Connect(const std::string& path) {
   database_->Open(path);
 }
 
-void ConnectionSet::Execute(const std::string& statement, const platform::odbc::Parameters& parameters) {
-  database_->Execute(statement, parameters);
+std::int64_t ConnectionSet::Execute(const std::string& statement,
+                                    const platform::odbc::Parameters& parameters) {
+  const std::int64_t rows = database_->Execute(statement, parameters);
+  if (observer_) observer_(statement, rows);
+  return rows;
 }
 
 void ConnectionSet::Commit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,17 +40,24 @@ class ConnectionSet {
 
   std::vector<std::string> Tables() { return database_->Tables(); }
   // Runs a statement that returns no rows; throws OdbcError with the
-  // driver's text. The work stays in the transaction until Commit.
-  void Execute(const std::string& statement, const platform::odbc::Parameters& parameters);
+  // driver's text. The work stays in the transaction until Commit. Returns
+  // the rows it changed, -1 when the driver does not say.
+  std::int64_t Execute(const std::string& statement, const platform::odbc::Parameters& parameters);
   // Ends the transaction. Nothing to commit on a closed set.
   void Commit();
   // Runs a select and fetches all its rows.
   platform::odbc::Rows Select(const std::string& statement) { return database_->Select(statement); }
 
+  // Told of every statement that ran and the rows it changed; none when
+  // empty. The install log keeps its account of a command this way.
+  using StatementObserver = std::function<void(const std::string& statement, std::int64_t rows)>;
+  void ObserveStatements(StatementObserver observer) { observer_ = std::move(observer); }
+
  private:
   DatabaseDriver driver_;
   std::unique_ptr<platform::odbc::Database> database_;
   std::string parameterLine_;
+  StatementObserver observer_;
 };
 
 // The window's three sets, each on the same driver.

@@ -62,22 +62,24 @@ void GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarge
   FootprintMatcher matcher(table, RowEncoding::kUtf8, locale.DecimalSeparator());
 
   // Always the Russian catalog folder, whatever AutoCAD Electrical's language.
-  ConnectDatabase(sets.footprint, target.userProfileDir + "\\Documents\\Acade " + target.acadVersion +
-                                      "\\AeData\\ru-RU\\Catalogs\\footprint_lookup.mdb");
+  const std::string footprintDatabase = target.userProfileDir + "\\Documents\\Acade " + target.acadVersion +
+                                        "\\AeData\\ru-RU\\Catalogs\\footprint_lookup.mdb";
+  ConnectDatabase(sets.footprint, footprintDatabase);
+  const std::vector<std::string> tables = ListTables(sets.footprint);
+  if (target.beforeFirstWrite) target.beforeFirstWrite({footprintDatabase});
   // The table is built anew: rows of an earlier run or installation go.
-  sets.footprint.Execute(ListsTable(ListTables(sets.footprint), kFootprintTable)
-                             ? FootprintTableClearStatement()
-                             : FootprintTableCreateStatement(),
-                         {});
+  sets.footprint.Execute(
+      ListsTable(tables, kFootprintTable) ? FootprintTableClearStatement() : FootprintTableCreateStatement(),
+      {});
   sets.footprint.Commit();
 
   ConnectDatabase(sets.install, target.executableDirectory + "TORV_install.mdb");
-  const std::vector<std::string> tables = ListTables(sets.install);
-  progress.SetMaximum(static_cast<int>(tables.size()) - 1);
+  const std::vector<std::string> sources = ListTables(sets.install);
+  progress.SetMaximum(static_cast<int>(sources.size()) - 1);
   progress.SetPosition(0);
   const std::string insert = FootprintInsertStatement();
   int position = 0;
-  for (const std::string& source : tables) {
+  for (const std::string& source : sources) {
     if (!IsExcludedTable(source)) GenerateFromTable(sets, source, matcher, insert);
     progress.SetPosition(++position);
     progress.ProcessPendingEvents();

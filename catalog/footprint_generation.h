@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/before_first_write.h"
 #include "catalog/connection_set.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
@@ -27,6 +28,8 @@ struct FootprintGenerationTarget {
   std::string userProfileDir;       // UserProfileDir
   std::string acadVersion;          // AcadVersion, e.g. "2020"
   std::string executableDirectory;  // the installer's folder, ending with "\"
+  // Told of the footprint database once it is open, before the first write.
+  BeforeFirstWrite beforeFirstWrite;
 };
 
 // The "Заполнить таблицу габаритных чертежей" command. Opens the footprint

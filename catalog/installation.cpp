@@ -132,6 +132,7 @@ Run InstallOnce(const CatalogCommand& command) {
     return kStopped;
   }
 
+  BeforeWriting(command);
   ReplacePinListTable(command);
   for (const ExtraTable& table : kExtraTables) {
     if (ListsTable(tables, table.name)) continue;

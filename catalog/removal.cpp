@@ -12,9 +12,8 @@ namespace {
 
 const std::string kMaker(kMakerName);
 
-void RemoveCatalogRows(const CatalogCommand& command) {
+void RemoveCatalogRows(const CatalogCommand& command, const std::vector<std::string>& tables) {
   ConnectionSet& catalog = command.sets.catalog;
-  const std::vector<std::string> tables = ListTables(catalog);
   const platform::odbc::Parameters maker = MakerParameter();
   for (const std::string& code : command.target.selectedGroupCodes) {
     if (!ListsTable(tables, code)) continue;
@@ -76,7 +75,9 @@ CommandOutcome RemoveCatalog(const CatalogCommand& command) {
 
   const CatalogTarget& target = command.target;
   RebuildSelectedGroupCodes(command);
-  RemoveCatalogRows(command);
+  const std::vector<std::string> tables = ListTables(command.sets.catalog);
+  BeforeWriting(command);
+  RemoveCatalogRows(command, tables);
   if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
   DeleteMarkedFiles(command.files, target.imagesDir);
   DeleteMarkedFiles(command.files, target.libsDir);

@@ -135,9 +135,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   if (!remoteDate) return {};
   state.RemoteUpdateDate = *remoteDate;
   if (!(state.LocalUpdateDate < state.RemoteUpdateDate)) return {};
+  if (!services.mayStartUpdate) return {.updateDue = true};
 
   state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + "config.ini");
-  return {StartUpdate(services, state, download, installer, globalDate)};
+  return {StartUpdate(services, state, download, installer, globalDate), true};
 }
 
 }  // namespace torv::downloads

@@ -28,6 +28,9 @@ struct UpdateServices {
   // The maker's public key built into the program (ReleasePublicKey()); empty
   // in a build without one.
   std::string releaseKeyPem = {};
+  // False: an update that is due is only reported (UpdateCheckResult), not
+  // fetched or started; the unattended program starts one only when told.
+  bool mayStartUpdate = true;
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -42,6 +45,8 @@ struct UpdateState {
 struct UpdateCheckResult {
   // An update was started: the application is to end once its event loop runs.
   bool terminateRequested = false;
+  // The published date is later than the installed one.
+  bool updateDue = false;
 };
 
 // Longest time the status file's download may take, HEAD and pieces

@@ -42,11 +42,13 @@ constexpr char kUnpackUnderWay[] =
 }  // namespace
 
 Installer::Installer(const platform::Services& services, const InstallerView& view)
-    : dialogs_(*services.dialogs),
+    : recording_(*services.dialogs),
+      dialogs_(recording_),
       services_(services),
       view_(view),
       runner_(dialogs_, view.events, view.controls),
-      databases_(MakeConnectionSets(services)) {
+      databases_(MakeConnectionSets(services)),
+      files_(*services.files) {
   services_.dialogs = &dialogs_;
 }
 
@@ -70,14 +72,14 @@ void Installer::FollowCatalogPath() {
 }
 
 void Installer::PickCatalog() {
-  runner_.Run([this] { PickCatalogFile(); });
+  runner_.Run([this] { PickCatalogFile(dialogs_); });
 }
 
-bool Installer::PickCatalogFile() {
+bool Installer::PickCatalogFile(platform::Dialogs& dialogs) {
   std::unique_ptr<settings::IniFile> settingsIni;
   return environment::PickCatalogDatabase(
-      {*services_.files, *services_.dialogs, services_.executableDirectory, state_.UserProfileDir,
-       state_.AcadVersion, settingsIni, state_.WorkingDirectory},
+      {*services_.files, dialogs, services_.executableDirectory, state_.UserProfileDir, state_.AcadVersion,
+       settingsIni, state_.WorkingDirectory},
       *this);
 }
 
@@ -99,11 +101,14 @@ void Installer::FollowChosenVersion() {
   }
 }
 
+bool Installer::AutoCadRunning() {
+  if (!platform::IsProcessRunning(*services_.processes, "acad.exe")) return false;
+  dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
+  return true;
+}
+
 bool Installer::TargetRefused() {
-  if (platform::IsProcessRunning(*services_.processes, "acad.exe")) {
-    dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
-    return true;
-  }
+  if (AutoCadRunning()) return true;
   if (missingFolders_) {
     dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
     return true;
@@ -126,70 +131,64 @@ void Installer::SwitchLanguage() {
 }
 
 void Installer::ChooseTemplate() {
-  runner_.Run([this] {
-    ChooseProjectTemplate(*services_.files, *services_.dialogs,
-                          {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
-                           state_.LibsDir, state_.MenuFilePath, state_.SupportDir},
-                          [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
-  });
+  runner_.Run([this] { ChooseTemplateWith(dialogs_); });
+}
+
+void Installer::ChooseTemplateWith(platform::Dialogs& dialogs) {
+  ChooseProjectTemplate(*services_.files, dialogs,
+                        {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
+                         state_.LibsDir, state_.MenuFilePath, state_.SupportDir},
+                        [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
 }
 
 void Installer::ChooseModelFolder() {
-  runner_.Run([this] {
-    // The folder dialog with its defaults.
-    if (const auto folder = services_.dialogs->SelectFolder({})) view_.models.ShowModelFolder(*folder + "\\");
-  });
+  runner_.Run([this] { ChooseModelFolderWith(dialogs_); });
+}
+
+void Installer::ChooseModelFolderWith(platform::Dialogs& dialogs) {
+  // The folder dialog with its defaults.
+  if (const auto folder = dialogs.SelectFolder({})) view_.models.ShowModelFolder(*folder + "\\");
 }
 
 catalog::CommandOutcome Installer::Install() {
-  catalog::CommandOutcome outcome;
-  runner_.Run(
-      [this, &outcome] {
-        if (TargetRefused()) return;
-        outcome = catalog::InstallCatalog(CatalogCommandOnView());
-      },
-      HandlerRunner::Kind::kLong);
-  return outcome;
+  return Recorded("Установка", true, [this]() -> catalog::CommandOutcome {
+    if (TargetRefused()) return {};
+    return catalog::InstallCatalog(CatalogCommandOnView());
+  });
 }
 
 catalog::CommandOutcome Installer::Remove() {
-  catalog::CommandOutcome outcome;
-  runner_.Run(
-      [this, &outcome] {
-        if (TargetRefused()) return;
-        if (unpackJob_) {
-          dialogs_.Error(kUnpackUnderWay);
-          return;
-        }
-        outcome = catalog::RemoveCatalog(CatalogCommandOnView());
-      },
-      HandlerRunner::Kind::kLong);
-  return outcome;
+  return Recorded("Удаление", true, [this]() -> catalog::CommandOutcome {
+    if (TargetRefused()) return {};
+    if (unpackJob_) {
+      dialogs_.Error(kUnpackUnderWay);
+      return {};
+    }
+    return catalog::RemoveCatalog(CatalogCommandOnView());
+  });
 }
 
 catalog::CatalogCommand Installer::CatalogCommandOnView() {
   return {databases_,
-          *services_.files,
+          files_,
           dialogs_,
           *this,
           *this,
           {state_.MenuFilePath, state_.SelectedGroupCodes, state_.SupportDir, state_.ImagesDir,
-           state_.LibsDir, state_.UserProfileDir, state_.AcadVersion, state_.AcadRelease}};
+           state_.LibsDir, state_.UserProfileDir, state_.AcadVersion, state_.AcadRelease},
+          [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }};
 }
 
 catalog::CommandOutcome Installer::GenerateFootprints() {
-  catalog::CommandOutcome outcome;
-  runner_.Run(
-      [this, &outcome] {
-        dialogs_.ResetErrorCount();
-        catalog::GenerateFootprintTable(
-            databases_,
-            {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory},
-            *services_.files, *services_.locale, dialogs_, *this);
-        outcome = {true, dialogs_.ErrorCount()};
-      },
-      HandlerRunner::Kind::kLong);
-  return outcome;
+  return Recorded("Заполнение таблицы габаритных чертежей", false, [this]() -> catalog::CommandOutcome {
+    dialogs_.ResetErrorCount();
+    catalog::GenerateFootprintTable(
+        databases_,
+        {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory,
+         [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
+        *services_.files, *services_.locale, dialogs_, *this);
+    return {true, dialogs_.ErrorCount()};
+  });
 }
 
 void Installer::TestConnection() {

@@ -9,9 +9,13 @@
 #include "catalog/connection_set.h"
 #include "downloads/model_package.h"
 #include "environment/target_controls.h"
+#include "installer/backups.h"
 #include "installer/handler_runner.h"
+#include "installer/install_log.h"
 #include "installer/installer_state.h"
 #include "installer/installer_view.h"
+#include "installer/recording_dialogs.h"
+#include "installer/recording_file_system.h"
 #include "platform/counting_dialogs.h"
 #include "platform/services.h"
 #include "settings/installer_settings.h"
@@ -35,10 +39,13 @@ class Installer : private environment::TargetControls,
   Installer& operator=(const Installer&) = delete;
 
   // The startup sequence: update check, source database, discovery and the
-  // catalog connection.
-  void Start();
+  // catalog connection. Without 'mayStartUpdate' an update that is due is
+  // only reported through UpdateDue().
+  void Start(bool mayStartUpdate = true);
   // The startup started an update: the program is to end without being used.
   bool TerminateRequested() const { return terminateRequested_; }
+  // The published data is newer than the installed.
+  bool UpdateDue() const { return updateDue_; }
 
   // The catalog path changed: the selectors follow it and a database is
   // connected.
@@ -53,12 +60,35 @@ class Installer : private environment::TargetControls,
   // The 3D model folder choice.
   void ChooseModelFolder();
 
+  // What the window asks in a dialog, given by the caller (the unattended
+  // program's options), each run as its dialog's use case with that answer:
+  // a catalog database stored and connected as the picker does, a project
+  // template applied as its choice does, the 3D model folder as chosen.
+  void UseCatalog(const std::string& path);
+  void UseTemplate(const std::string& path);
+  void UseModelFolder(const std::string& folder);
+  // The icon menu file that the installation and the removal patch.
+  void UseMenuFile(const std::string& path);
+  // The install log goes to this file instead of the local data folder's.
+  void UseInstallLog(const std::string& path) { installLogPath_ = path; }
+
   // The catalog commands, with how they ended: whether they reached their
   // closing message, and the error boxes of their last run.
   catalog::CommandOutcome Install();
   catalog::CommandOutcome Remove();
   catalog::CommandOutcome GenerateFootprints();
   void TestConnection();
+
+  // The backups the catalog commands made, newest first.
+  std::vector<Backup> Backups();
+  // Puts a backup's files back after backing up the current ones. Refused
+  // while AutoCAD Electrical runs or a database of it is open elsewhere.
+  catalog::CommandOutcome RestoreBackup(const std::string& name);
+  // The install log's record of the last installation, removal, footprint
+  // generation or restore.
+  const CommandRecord& LastRecord() const { return lastRecord_; }
+  // Whether an unpack started by the 3D step is still watched.
+  bool UnpackUnderWay() const { return unpackJob_.has_value(); }
 
   // The 3D step as the installation ends with it: download, unpack started.
   downloads::ModelPackageReport DownloadModels();
@@ -80,12 +110,25 @@ class Installer : private environment::TargetControls,
   catalog::ConnectionSets& Databases() { return databases_; }
 
  private:
-  void StartUp();
-  bool PickCatalogFile();
-
+  void StartUp(bool mayStartUpdate);
+  bool PickCatalogFile(platform::Dialogs& dialogs);
+  void ChooseTemplateWith(platform::Dialogs& dialogs);
+  void ChooseModelFolderWith(platform::Dialogs& dialogs);
+  // Runs a command that writes as a long command and appends its record to
+  // the install log; 'withGroups' when it works on the chosen groups.
+  catalog::CommandOutcome Recorded(const std::string& name, bool withGroups,
+                                   const std::function<catalog::CommandOutcome()>& command);
+  // The backups of the local data folder; throws when there is none.
+  BackupStore Store() const;
+  // Backs up the files before a command's first write, keeping the backup
+  // 'inUse' whatever its age.
+  void BackUpBeforeWriting(const std::vector<std::string>& files, const std::string& inUse = {});
+  void AppendToLog(const CommandRecord& record);
   void FollowCatalogPath();
   // After a change of the chosen version or language, the folders follow.
   void FollowChosenVersion();
+  // A catalog command is refused while AutoCAD Electrical runs.
+  bool AutoCadRunning();
   // The installation and the removal are refused for a version without its
   // folders, and while AutoCAD Electrical runs.
   bool TargetRefused();
@@ -121,7 +164,9 @@ class Installer : private environment::TargetControls,
   void SetPanelWidth(int panel, int width) override;
   void EnableUnpackTimer(bool enabled) override;
 
-  // Every box the core and its commands show passes here and is counted.
+  // Every box the core and its commands show passes here, is noted for the
+  // install log and counted.
+  RecordingDialogs recording_;
   platform::CountingDialogs dialogs_;
   platform::Services services_;
   InstallerView view_;
@@ -129,6 +174,7 @@ class Installer : private environment::TargetControls,
   InstallerState state_;
   catalog::ConnectionSets databases_;
   bool terminateRequested_ = false;
+  bool updateDue_ = false;
   // The project file dialog's remembered file, kept across runs and cancels.
   std::string templateDialogFileName_;
   // The version and language the target folders were found for.
@@ -138,6 +184,12 @@ class Installer : private environment::TargetControls,
   std::optional<std::string> missingFolders_;
   // The unpack that the timer watches, kept until it has finished with it.
   std::optional<downloads::UnpackJob> unpackJob_;
+  // The catalog commands' files, their changes noted for the install log.
+  RecordingFileSystem files_;
+  // The record of the command that runs, and of the last one.
+  CommandRecord* record_ = nullptr;
+  CommandRecord lastRecord_;
+  std::string installLogPath_;
 };
 
 }  // namespace torv::installer

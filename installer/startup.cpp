@@ -10,11 +10,11 @@
 
 namespace torv::installer {
 
-void Installer::Start() {
-  runner_.Run([this] { StartUp(); });
+void Installer::Start(bool mayStartUpdate) {
+  runner_.Run([this, mayStartUpdate] { StartUp(mayStartUpdate); });
 }
 
-void Installer::StartUp() {
+void Installer::StartUp(bool mayStartUpdate) {
   platform::FileSystem& files = *services_.files;
   const std::string& folder = services_.executableDirectory;
   // The settings file the steps read and write; the update check leaves it
@@ -31,12 +31,13 @@ void Installer::StartUp() {
   openConfig();
 
   downloads::DownloadState download;
-  const auto update =
-      downloads::RunUpdateCheck({files, *services_.shell, *services_.clock, *services_.locale,
-                                 *services_.dialogs, *services_.network, *services_.verifier, folder},
-                                {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
-                                [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
+  const auto update = downloads::RunUpdateCheck(
+      {files, *services_.shell, *services_.clock, *services_.locale, *services_.dialogs, *services_.network,
+       *services_.verifier, folder, std::string(downloads::ReleasePublicKey()), mayStartUpdate},
+      {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
+      [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
   terminateRequested_ = update.terminateRequested;
+  updateDue_ = update.updateDue;
 
   state_.UserProfileDir = services_.environment->Get("USERPROFILE").value_or("");
   state_.PublicDir = services_.environment->Get("PUBLIC").value_or("");

@@ -35,7 +35,7 @@ void Installer::SetStatusPanelText(int panel, const std::string& text) {
 // The picker, run from inside the running command.
 bool Installer::PickCatalogDatabase() {
   bool picked = false;
-  runner_.Run([this, &picked] { picked = PickCatalogFile(); });
+  runner_.Run([this, &picked] { picked = PickCatalogFile(dialogs_); });
   return picked;
 }
 

@@ -73,10 +73,21 @@ class Locale {
   virtual std::string DecimalSeparator() const = 0;
 };
 
+// A moment of the local time, to the second.
+struct DateTime {
+  Date date;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  auto operator<=>(const DateTime&) const = default;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual Date Today() const = 0;
+  // Now in the local time zone: names backups and dates the install log.
+  virtual DateTime Now() const = 0;
 };
 
 }  // namespace torv::platform

@@ -1,20 +1,73 @@
 #!/usr/bin/env bash
-# Runs the installer on a simulated workstation built in <build>/demo.
+# `make demo`: a simulated workstation with the maker's catalog, a download
+# server on loopback (HTTPS with a demo authority, FTP on port 2121), and the
+# installer on it: the window when a display is there, else the unattended
+# installation of every group with the 3D models and its report.
 set -euo pipefail
-build=${1:-build/default}
+build=$(realpath "${1:-build/default}")
+source_dir=$(realpath "$(dirname "$0")/..")
 root="$build/demo"
 
-installer=$("$build/tools/make_demo_workstation" "$root")
-cp "$build/app/TORV_AutoCAD_Installer" "$installer/"
+# Port 2121 is fixed: the 3D models come from the download server's FTP there.
+if (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null; then
+  echo "demo: port 2121 is in use (another demo or a test's FTP server?); end that program and run 'make demo' again." >&2
+  exit 1
+fi
 
-export TORV_DRIVES="$root/drives"
-export USERPROFILE='C:\Users\Инженер' PUBLIC='C:\Users\Public' APPDATA='C:\Users\Инженер\AppData\Roaming'
-export LANG=ru_RU.UTF-8
+installer=$("$build/tools/make_demo_workstation" "$root")
+cp "$build/app/TORV_AutoCAD_Installer" "$build/console/torv-installer" "$installer/"
+
+# The demo's own update key pair: the public half beside the installer.
+mkdir -p "$installer/keys"
+bash "$source_dir/tools/sign-update.sh" keygen "$root/update-private.pem" "$installer/keys/demo-update-key.pem" \
+  >"$root/keygen.log" 2>&1 || { cat "$root/keygen.log" >&2; exit 1; }
+
+"$build/tools/torv_demo_servers" "$root/servers" "$source_dir/data/product.json" 2>"$root/servers.log" &
+servers=$!
+trap 'kill "$servers" 2>/dev/null; wait "$servers" 2>/dev/null || true' EXIT
+for _ in $(seq 300); do
+  [[ -f "$root/servers/servers.env" ]] && break
+  kill -0 "$servers" 2>/dev/null || { echo "demo: the download server did not start:" >&2; cat "$root/servers.log" >&2; exit 1; }
+  sleep 0.1
+done
+# shellcheck source=/dev/null
+source "$root/servers/servers.env"
+cp "$TORV_DEMO_CA" "$installer/keys/demo-ca.pem"
+printf '[Download]\r\nServer=%s\r\nCaBundle=keys\\demo-ca.pem\r\n\r\n[Update]\r\nPublicKey=keys\\demo-update-key.pem\r\n' \
+  "$TORV_DEMO_SERVER" >"$installer/config.ini"
+
+# The simulated Windows: drives C: and D:, the user's folders, and room on
+# C: for the 3D models whatever this disk holds.
+cat >"$root/env.sh" <<ENV
+export TORV_DRIVES='$root/drives'
+export USERPROFILE='C:\\Users\\Инженер' PUBLIC='C:\\Users\\Public'
+export APPDATA='C:\\Users\\Инженер\\AppData\\Roaming' LOCALAPPDATA='C:\\Users\\Инженер\\AppData\\Local'
+export TORV_FREE_SPACE='C=107374182400' LANG=ru_RU.UTF-8
+ENV
+cat >"$root/torv-installer.sh" <<RUN
+#!/usr/bin/env bash
+# The unattended program on the demo's workstation.
+source '$root/env.sh'
+cd '$installer' && exec ./torv-installer "\$@"
+RUN
+chmod +x "$root/torv-installer.sh"
+# shellcheck source=/dev/null
+source "$root/env.sh"
 
 echo "demo: simulated workstation in $root (drives C: and D: under $TORV_DRIVES)"
+echo "demo: download server https://$TORV_DEMO_SERVER (demo authority in keys\\demo-ca.pem), FTP on 127.0.0.1:2121"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "demo: no display here; the window is not opened. Run 'make screenshots' to see it."
-  exit 0
+  echo "demo: no display here, so the unattended program installs every group with the 3D models:"
+  echo "demo: $root/torv-installer.sh install all --models"
+  status=0
+  "$root/torv-installer.sh" install all --models || status=$?
+  echo
+  echo "demo: exit status $status; the install log is in $TORV_DRIVES/C/Users/Инженер/AppData/Local/ТОРВ AutoCAD Installer/install.log"
+  echo "demo: to see what a removal would take, and then to remove it:"
+  echo "  $root/torv-installer.sh remove all"
+  echo "  $root/torv-installer.sh remove all --yes"
+  echo "demo: to go back to the files before the installation: $root/torv-installer.sh backups, then restore <name>"
+  exit "$status"
 fi
 cd "$installer"
-exec ./TORV_AutoCAD_Installer
+./TORV_AutoCAD_Installer

@@ -72,19 +72,22 @@ void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFileP
   files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(kept));
 }
 
+std::vector<std::string> MenuFilesToPatch(const platform::FileSystem& files, const std::string& menuFilePath,
+                                          const std::string& supportDir) {
+  const std::string iec60617 = supportDir + "ACE_IEC-60617_MENU.DAT";
+  if (menuFilePath != supportDir + "ACE_IEC_MENU.DAT" || !files.FileExists(iec60617)) return {menuFilePath};
+  return {menuFilePath, iec60617};
+}
+
 namespace {
 
-// Patches the menu file in use and, when it is the Support folder's
-// "ACE_IEC_MENU.DAT" and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one
-// too; returns the path the command goes on with.
+// Patches the menu files in turn; returns the path the command goes on with.
 template <typename Patch>
 std::string PatchMenuFiles(const platform::FileSystem& files, const std::string& menuFilePath,
                            const std::string& supportDir, Patch patch) {
-  patch(menuFilePath);
-  const std::string iec60617 = supportDir + "ACE_IEC-60617_MENU.DAT";
-  if (menuFilePath != supportDir + "ACE_IEC_MENU.DAT" || !files.FileExists(iec60617)) return menuFilePath;
-  patch(iec60617);
-  return iec60617;
+  const std::vector<std::string> paths = MenuFilesToPatch(files, menuFilePath, supportDir);
+  for (const std::string& path : paths) patch(path);
+  return paths.back();
 }
 
 }  // namespace

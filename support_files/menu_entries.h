@@ -31,9 +31,13 @@ void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath
 // The rest is written back with CR LF line breaks. Throws as AddMenuEntries.
 void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath);
 
-// Patch the menu file in use and, when it is the Support folder's
-// "ACE_IEC_MENU.DAT" and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one
-// too. Return the menu file path the installation or removal goes on with.
+// The menu file in use and, when it is the Support folder's "ACE_IEC_MENU.DAT"
+// and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one too.
+std::vector<std::string> MenuFilesToPatch(const platform::FileSystem& files, const std::string& menuFilePath,
+                                          const std::string& supportDir);
+
+// Patch the menu files of MenuFilesToPatch. Return the menu file path the
+// installation or removal goes on with.
 std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines);

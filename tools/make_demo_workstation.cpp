@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(argv[1]);
   const torv::fixtures::Workstation workstation(argv[1]);
-  workstation.BuildDemoMachine();
+  workstation.BuildShowcaseMachine();
   std::cout << workstation.Native(torv::fixtures::Workstation::kInstallerDirectory).string() << '\n';
   return 0;
 }

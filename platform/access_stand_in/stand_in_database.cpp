@@ -94,7 +94,7 @@ std::vector<std::string> StandInDatabase::Tables() {
   return Reading([&] { return StoredTables(); });
 }
 
-void StandInDatabase::Execute(const std::string& statement, const odbc::Parameters& parameters) {
+std::int64_t StandInDatabase::Execute(const std::string& statement, const odbc::Parameters& parameters) {
   const AccessStatement parsed = ParseAccessSql(statement);
   // Attaching must come before the statement opens a transaction.
   if (parsed.kind == AccessStatement::Kind::kInsertSelect) AttachSource(parsed.sourceFile);
@@ -105,11 +105,10 @@ void StandInDatabase::Execute(const std::string& statement, const odbc::Paramete
     case Kind::kCreateTable:
       ForgetSchema();
       for (const std::string& text : CreateTableStatements(table, parsed.definitions)) Run(text);
-      break;
+      return 0;
     case Kind::kDropTable:
       ForgetSchema();
-      Run("DROP TABLE " + SqliteName(table));
-      break;
+      return Run("DROP TABLE " + SqliteName(table));
     case Kind::kDelete: {
       std::string text = "DELETE FROM " + SqliteName(table);
       // Access compares texts without regard to letter case.
@@ -117,8 +116,7 @@ void StandInDatabase::Execute(const std::string& statement, const odbc::Paramete
         text += " WHERE " + SqliteName(StoredColumn(table, parsed.columns[0])) + " = " +
                 parsed.parameters[0] + " COLLATE " + collation_;
       }
-      Run(text, parameters);
-      break;
+      return Run(text, parameters);
     }
     case Kind::kInsertValues: {
       std::string columns;
@@ -127,16 +125,15 @@ void StandInDatabase::Execute(const std::string& statement, const odbc::Paramete
         columns += (i ? ", " : "") + SqliteName(StoredColumn(table, parsed.columns[i]));
         values += (i ? ", " : "") + parsed.parameters[i];
       }
-      Run("INSERT INTO " + SqliteName(table) + " (" + columns + ") VALUES (" + values + ")", parameters);
-      break;
+      return Run("INSERT INTO " + SqliteName(table) + " (" + columns + ") VALUES (" + values + ")",
+                 parameters);
     }
     case Kind::kInsertSelect:
-      Run(InsertSelect(parsed));
-      break;
+      return Run(InsertSelect(parsed));
     case Kind::kSelect:
-      Run("SELECT * FROM " + SqliteName(table));
-      break;
+      return Run("SELECT * FROM " + SqliteName(table));
   }
+  return 0;
 }
 
 odbc::Rows StandInDatabase::Select(const std::string& statement) {
@@ -152,8 +149,8 @@ void StandInDatabase::Commit() {
   writePending_ = false;
 }
 
-void StandInDatabase::Run(const std::string& statement, const odbc::Parameters& parameters) {
-  odbc::Statement(connection_).Execute(statement, parameters);
+std::int64_t StandInDatabase::Run(const std::string& statement, const odbc::Parameters& parameters) {
+  return odbc::Statement(connection_).Execute(statement, parameters);
 }
 
 odbc::Rows StandInDatabase::Query(const std::string& statement) {

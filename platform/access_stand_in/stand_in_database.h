@@ -32,12 +32,12 @@ class StandInDatabase final : public odbc::Database {
   void Close() override;
   bool IsOpen() const override { return connection_.IsOpen(); }
   std::vector<std::string> Tables() override;
-  void Execute(const std::string& statement, const odbc::Parameters& parameters) override;
+  std::int64_t Execute(const std::string& statement, const odbc::Parameters& parameters) override;
   odbc::Rows Select(const std::string& statement) override;
   void Commit() override;
 
  private:
-  void Run(const std::string& statement, const odbc::Parameters& parameters = {});
+  std::int64_t Run(const std::string& statement, const odbc::Parameters& parameters = {});
   odbc::Rows Query(const std::string& statement);
   template <typename Read>
   auto Reading(Read read);

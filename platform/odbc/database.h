@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,8 @@ class Database {
   // User tables, without Access' system tables.
   virtual std::vector<std::string> Tables() = 0;
   // Runs a statement that returns no rows; the work waits for Commit.
-  virtual void Execute(const std::string& statement, const Parameters& parameters) = 0;
+  // Returns the rows it changed, -1 when the driver does not say.
+  virtual std::int64_t Execute(const std::string& statement, const Parameters& parameters) = 0;
   // Runs a select and fetches all its rows.
   virtual Rows Select(const std::string& statement) = 0;
   virtual void Commit() = 0;

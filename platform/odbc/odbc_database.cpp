@@ -19,8 +19,8 @@ void OdbcDatabase::Open(const std::string& windowsPath) {
   connection_.Open(ConnectionString(driver_, NativeDatabasePath(nativePath_, windowsPath)));
 }
 
-void OdbcDatabase::Execute(const std::string& statement, const Parameters& parameters) {
-  Statement(connection_).Execute(statement, parameters);
+std::int64_t OdbcDatabase::Execute(const std::string& statement, const Parameters& parameters) {
+  return Statement(connection_).Execute(statement, parameters);
 }
 
 Rows OdbcDatabase::Select(const std::string& statement) {

@@ -21,7 +21,7 @@ class OdbcDatabase final : public Database {
   void Close() override { connection_.Close(); }
   bool IsOpen() const override { return connection_.IsOpen(); }
   std::vector<std::string> Tables() override { return connection_.Tables(); }
-  void Execute(const std::string& statement, const Parameters& parameters) override;
+  std::int64_t Execute(const std::string& statement, const Parameters& parameters) override;
   Rows Select(const std::string& statement) override;
   void Commit() override { connection_.Commit(); }
 

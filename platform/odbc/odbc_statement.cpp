@@ -46,7 +46,7 @@ Statement::Statement(Connection& connection) {
   handle_ = odbc::Handle<HandleType::kStatement>(stmt);
 }
 
-void Statement::Execute(const std::string& statement, const Parameters& parameters) {
+std::int64_t Statement::Execute(const std::string& statement, const Parameters& parameters) {
   const PositionalStatement positional = ToPositional(statement);
   // Values and indicators must stay in place until the execution is done.
   std::vector<std::u16string> values;
@@ -69,7 +69,11 @@ void Statement::Execute(const std::string& statement, const Parameters& paramete
   std::u16string text = Utf8ToUtf16(positional.text);
   const SQLRETURN rc = SQLExecDirectW(Handle(), WidePointer(text), SQL_NTS);
   // A searched DELETE that meets no row answers SQL_NO_DATA.
-  if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, Handle());
+  if (rc == SQL_NO_DATA) return 0;
+  Check(rc, SQL_HANDLE_STMT, Handle());
+  SQLLEN rows = -1;
+  if (!SQL_SUCCEEDED(SQLRowCount(Handle(), &rows))) return -1;
+  return rows;
 }
 
 Rows Statement::FetchAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/odbc/named_parameters.h"
@@ -17,8 +18,9 @@ class Statement {
   explicit Statement(Connection& connection);
 
   // Binds every ":name" of the text to its value as wide text and executes.
-  // A name without a value throws before anything runs.
-  void Execute(const std::string& statement, const Parameters& parameters);
+  // A name without a value throws before anything runs. Returns the rows the
+  // statement changed, -1 when the driver does not say.
+  std::int64_t Execute(const std::string& statement, const Parameters& parameters);
   // Every row of the current result; empty when the statement gave none.
   Rows FetchAll();
 

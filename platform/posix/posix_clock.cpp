@@ -4,11 +4,13 @@
 
 namespace torv::platform::posix {
 
-Date PosixClock::Today() const {
+Date PosixClock::Today() const { return Now().date; }
+
+DateTime PosixClock::Now() const {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
 }  // namespace torv::platform::posix

@@ -4,10 +4,11 @@
 
 namespace torv::platform::posix {
 
-// Today's date in the local time zone (TZ).
+// The date and time in the local time zone (TZ).
 class PosixClock : public Clock {
  public:
   Date Today() const override;
+  DateTime Now() const override;
 };
 
 }  // namespace torv::platform::posix

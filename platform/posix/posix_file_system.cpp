@@ -83,7 +83,15 @@ int CopyAll(int from, int to) {
 // Writes a temporary file beside 'target' with 'fill' and renames it over
 // the target, so the target is either the old file or the whole new one.
 // Returns 0 or errno; the temporary file never stays behind.
+// Root writes into any folder, so a folder without write bits refuses new
+// entries here, as Windows refuses one whose permissions deny writing.
+bool RefusesNewEntries(const fs::path& folder) {
+  const auto info = Stat(folder);
+  return info && S_ISDIR(info->st_mode) && (info->st_mode & kWriteBits) == 0;
+}
+
 int ReplaceThroughTemporary(const fs::path& target, mode_t mode, const std::function<int(int)>& fill) {
+  if (RefusesNewEntries(target.parent_path())) return EACCES;
   std::string name = (target.parent_path() / ".torv-XXXXXX").string();
   Descriptor fd(::mkstemp(name.data()));
   if (!fd.Valid()) return errno;
@@ -303,6 +311,10 @@ void PosixFileSystem::CreateDirectories(const std::string& path) {
   const Target target = Resolve(path);
   if (!target.native) Fail(kLead, target.windows, ENOENT, target.native);
   std::error_code ec;
+  fs::path existing = *target.native;
+  while (!fs::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
+  if (existing != *target.native && RefusesNewEntries(existing))
+    Fail(kLead, target.windows, EACCES, target.native);
   fs::create_directories(*target.native, ec);
   if (ec) Fail(kLead, target.windows, ec.value(), target.native);
   if (!fs::is_directory(*target.native, ec)) Fail(kLead, target.windows, EEXIST, target.native);

@@ -4,10 +4,12 @@
 
 namespace torv::platform::windows {
 
-Date WindowsClock::Today() const {
+Date WindowsClock::Today() const { return Now().date; }
+
+DateTime WindowsClock::Now() const {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return {now.wYear, now.wMonth, now.wDay};
+  return {{now.wYear, now.wMonth, now.wDay}, now.wHour, now.wMinute, now.wSecond};
 }
 
 }  // namespace torv::platform::windows

@@ -4,10 +4,11 @@
 
 namespace torv::platform::windows {
 
-// Today in the machine's local time.
+// The date and time in the machine's local time.
 class WindowsClock : public Clock {
  public:
   Date Today() const override;
+  DateTime Now() const override;
 };
 
 }  // namespace torv::platform::windows

@@ -92,7 +92,8 @@ class UpdateCheckTest : public ::testing::Test {
                                   *network_,
                                   *verifier_,
                                   kInstaller,
-                                  releaseKey_};
+                                  releaseKey_,
+                                  mayStartUpdate_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -129,6 +130,7 @@ class UpdateCheckTest : public ::testing::Test {
   std::vector<std::string> edit3_;
   // The key built into the program under test.
   std::string releaseKey_ = testing::ReadHostFile(testing::kTestPublicKey);
+  bool mayStartUpdate_ = true;
 };
 
 TEST_F(UpdateCheckTest, EqualDatesShowTheDateAndRunNoUpdate) {
@@ -188,6 +190,25 @@ TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
                 .find("[Update]\r\nlocal_date=14.03.2024\r\nattempted_date=15.03.2024\r\nattempts=1\r\n"),
             std::string::npos)
       << Read("config.ini");
+}
+
+// The unattended program starts an update only when told to.
+TEST_F(UpdateCheckTest, DueUpdateThatMayNotStartIsOnlyReported) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  mayStartUpdate_ = false;
+
+  const UpdateCheckResult result = Run();
+
+  EXPECT_TRUE(result.updateDue);
+  EXPECT_FALSE(result.terminateRequested);
+  EXPECT_TRUE(user_.messages.empty());
+  EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+  EXPECT_FALSE(Exists("cmdupdate.cmd"));
+  EXPECT_TRUE(shell_.calls.empty());
+  EXPECT_EQ(settingsIni_->Path(), kInstaller + "data\\status_up.ini"s);
+  EXPECT_EQ(remoteDate_, (platform::Date{2024, 3, 15}));
 }
 
 TEST_F(UpdateCheckTest, UpdateStartedTwiceForTheSameDateIsNotStartedAgain) {

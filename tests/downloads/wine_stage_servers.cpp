@@ -5,18 +5,16 @@
 // SIGTERM or SIGINT, then ends every server by its PID.
 //
 // Usage: torv_wine_stage_servers <folder>
-#include <signal.h>
-
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "tests/downloads/download_servers.h"
 #include "tests/downloads/ftp_server.h"
 #include "tests/downloads/proxy_server.h"
+#include "tests/downloads/server_stage.h"
 
 namespace fs = std::filesystem;
 using namespace torv::downloads::testing;
@@ -48,14 +46,6 @@ void MakeSigningMaterial(const fs::path& folder) {
     fs::remove(folder / secret);
 }
 
-void WriteEnvironment(const fs::path& file, const std::map<std::string, std::string>& values) {
-  std::ostringstream text;
-  for (const auto& [name, value] : values) text << name << "=" << ShellQuoted(value) << "\n";
-  // Whole or not at all: the script starts once the file is there.
-  WriteHostFile(file.string() + ".part", text.str());
-  fs::rename(file.string() + ".part", file);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,12 +53,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
     return 2;
   }
-  // Blocked before any server starts, so that only sigwait receives them.
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTERM);
-  sigaddset(&stop, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  BlockStopSignals();
   try {
     const fs::path folder = argv[1];
     DownloadServers servers;
@@ -79,7 +64,7 @@ int main(int argc, char** argv) {
     const FtpServer ftp(kFtpPort);
     const ProxyServer proxy;
     MakeSigningMaterial(folder / "signing");
-    WriteEnvironment(folder / "stage.env",
+    WriteAssignments(folder / "stage.env",
                      {{"TORV_TEST_HTTPS_PORT", std::to_string(servers.nginx.Port())},
                       {"TORV_TEST_SITE_ROOT", servers.nginx.Root().string()},
                       {"TORV_TEST_ACCESS_LOG", servers.nginx.AccessLog().string()},
@@ -94,8 +79,7 @@ int main(int argc, char** argv) {
                       {"TORV_TEST_PROXY_PORT", std::to_string(proxy.Port())},
                       {"TORV_TEST_PROXY_LOG", proxy.Log().string()},
                       {"TORV_TEST_SIGNING", (folder / "signing").string()}});
-    int received = 0;
-    sigwait(&stop, &received);
+    WaitForStop();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "wine stage servers: %s\n", error.what());

@@ -11,15 +11,11 @@
 
 #include "catalog/database_operations.h"
 #include "catalog/product_group_table.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "settings/ini_file.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/named_process.h"
-#include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
-#include "tests/installer/fake_view.h"
+#include "tests/installer/core_on_demo_machine.h"
 
 namespace torv::installer {
 namespace {
@@ -40,26 +36,8 @@ const std::string kOffline =
     "data\\status_up.ini";
 
 // The demo's workstation, started through the core.
-class InstallerTest : public testing::Test {
+class InstallerTest : public CoreOnDemoMachine {
  protected:
-  void SetUp() override {
-    machine_.BuildDemoMachine();
-    Prepare(machine_);
-    system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
-    services_ = system_->Bind();
-    services_.dialogs = &user_;
-    services_.network = network_.get();
-    services_.verifier = verifier_.get();
-    core_ = std::make_unique<Installer>(services_, view_.Roles());
-  }
-  // Lets a test add to the machine before the core exists.
-  virtual void Prepare(const Workstation&) {}
-
-  Lines Texts() const {
-    Lines texts;
-    for (const auto& box : user_.messages) texts.push_back(box.text);
-    return texts;
-  }
   static Lines AllGroups() {
     Lines captions;
     for (const auto& group : catalog::ProductGroupTable()) captions.push_back(group.caption);
@@ -77,15 +55,6 @@ class InstallerTest : public testing::Test {
     }
     return lines;
   }
-
-  Workstation machine_;
-  std::unique_ptr<platform::SystemServices> system_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
-  fixtures::ScriptedUser user_;
-  FakeView view_;
-  std::unique_ptr<Installer> core_;
 };
 
 TEST_F(InstallerTest, StartupDescribesTheMachineWithoutAWindow) {

@@ -258,6 +258,24 @@ TEST_F(PosixFileSystemTest, FolderThatCannotBeListedFailsWithItsPath) {
   EXPECT_TRUE(fs::exists(drives_ / "C/t/locked/inside.txt"));
 }
 
+TEST_F(PosixFileSystemTest, FolderThatMayNotBeWrittenTakesNoNewEntries) {
+  // Root writes into any folder, so a folder without write bits stands for
+  // one whose permissions deny writing.
+  TempDrives::Write(drives_ / "C/t/closed/inside.txt", "x");
+  TempDrives::Write(drives_ / "C/t/source.txt", "y");
+  fs::permissions(drives_ / "C/t/closed", fs::perms::owner_read | fs::perms::owner_exec);
+
+  EXPECT_EQ(ErrorOf([&] { files_.CreateDirectories("C:\\t\\closed\\new\\deeper"); }),
+            "Не удалось создать папку: C:\\t\\closed\\new\\deeper (Отказано в доступе)");
+  EXPECT_EQ(ErrorOf([&] { files_.CopyFile("C:\\t\\source.txt", "C:\\t\\closed\\copy.txt"); }),
+            "Не удалось скопировать файл: C:\\t\\source.txt -> C:\\t\\closed\\copy.txt (Отказано в доступе)");
+  EXPECT_EQ(ErrorOf([&] { files_.WriteFileAtomic("C:\\t\\closed\\inside.txt", "z"); }),
+            "Не удалось записать файл: C:\\t\\closed\\inside.txt (Отказано в доступе)");
+  EXPECT_EQ(fs::directory_iterator(drives_ / "C/t/closed")->path().filename(), "inside.txt");
+  EXPECT_EQ(files_.ReadFile("C:\\t\\closed\\inside.txt"), "x");
+  files_.CreateDirectories("C:\\t\\closed");  // an existing folder is fine
+}
+
 TEST_F(PosixFileSystemTest, LinkedFolderIsUnlinkedNeverWalked) {
   // A symbolic link stands for a junction: the folder it points to stays.
   TempDrives::Write(drives_ / "D/target/keep.txt", "keep");

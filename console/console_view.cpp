@@ -1,0 +1,46 @@
+#include "console/console_view.h"
+
+#include <algorithm>
+
+namespace torv::console {
+
+ConsoleView::ConsoleView(platform::Console& console, std::vector<std::string> groupCaptions,
+                         bool modelsWanted)
+    : console_(console),
+      terminal_(console.IsTerminal(platform::ConsoleStream::kErrors)),
+      groups_(std::move(groupCaptions)),
+      modelsWanted_(modelsWanted) {}
+
+installer::InstallerView ConsoleView::Roles() {
+  return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+}
+
+void ConsoleView::SetProgressPosition(int position) {
+  if (position == position_) return;
+  position_ = position;
+  // A bar whose maximum is one less than its steps, as the installation sets it.
+  const int maximum = std::max(maximum_, position);
+  const std::string count = std::to_string(position) + " из " + std::to_string(maximum);
+  if (!terminal_) {
+    // A line for every tenth of the way, not for every file.
+    const int tenth = position * 10 / maximum;
+    if (position > 0 && (tenth != shownTenth_ || position == maximum))
+      console_.Write(platform::ConsoleStream::kErrors, "Выполнено " + count + "\n");
+    shownTenth_ = position > 0 ? tenth : -1;
+    return;
+  }
+  // A position back at 0 ends the bar; the next step draws a new one.
+  if (position <= 0) {
+    if (barShown_) console_.Write(platform::ConsoleStream::kErrors, "\r" + std::string(60, ' ') + "\r");
+    barShown_ = false;
+    return;
+  }
+  constexpr int kWidth = 30;
+  const int filled = std::clamp(position * kWidth / maximum, 0, kWidth);
+  std::string bar = "\r[";
+  for (int i = 0; i < kWidth; ++i) bar += i < filled ? "#" : "-";
+  console_.Write(platform::ConsoleStream::kErrors, bar + "] " + count + "   ");
+  barShown_ = true;
+}
+
+}  // namespace torv::console

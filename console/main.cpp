@@ -1,0 +1,44 @@
+// torv-installer: the installer's commands without a window, for an IT
+// department that deploys the catalog to many workstations.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "console/options.h"
+#include "console/unattended.h"
+#include "platform/console.h"
+#include "platform/network.h"
+#include "platform/services.h"
+#include "platform/signature.h"
+
+int main(int argc, char** argv) {
+  using namespace torv;
+  const auto console = platform::CreateConsole();
+  const auto say = [&](platform::ConsoleStream stream, const std::string& text) {
+    console->Write(stream, text);
+  };
+  try {
+    const console::Options options = console::ParseOptions(platform::CommandLineArguments(argc, argv));
+    if (options.command == console::Command::kHelp) {
+      say(platform::ConsoleStream::kOutput, console::HelpText());
+      return console::kDone;
+    }
+    if (options.command == console::Command::kVersion) {
+      say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION "\n");
+      return console::kDone;
+    }
+    const auto system = platform::CreateSystemServices();
+    const auto network = platform::CreateNetwork();
+    const auto verifier = platform::CreateSignatureVerifier();
+    platform::Services services = system->Bind();
+    services.network = network.get();
+    services.verifier = verifier.get();
+    return console::RunUnattended(options, services, *console);
+  } catch (const console::UsageError& error) {
+    say(platform::ConsoleStream::kErrors, std::string(error.what()) + "\nСправка: torv-installer --help\n");
+    return console::kUsageError;
+  } catch (const std::exception& error) {
+    say(platform::ConsoleStream::kErrors, std::string("Ошибка: ") + error.what() + "\n");
+    return console::kCouldNotRun;
+  }
+}

@@ -1,0 +1,36 @@
+// The use cases of the window's file and folder dialogs with the answer
+// given by the caller.
+#include "installer/given_answer_dialogs.h"
+#include "installer/installer.h"
+
+namespace torv::installer {
+
+void Installer::UseCatalog(const std::string& path) {
+  runner_.Run([this, &path] {
+    GivenAnswerDialogs given(dialogs_, path);
+    PickCatalogFile(given);
+  });
+}
+
+void Installer::UseTemplate(const std::string& path) {
+  runner_.Run([this, &path] {
+    GivenAnswerDialogs given(dialogs_, path);
+    ChooseTemplateWith(given);
+  });
+}
+
+void Installer::UseModelFolder(const std::string& folder) {
+  runner_.Run([this, &folder] {
+    // The folder dialog answers without the trailing backslash.
+    std::string chosen = folder;
+    while (chosen.size() > 1 && chosen.back() == '\\') chosen.pop_back();
+    GivenAnswerDialogs given(dialogs_, chosen);
+    ChooseModelFolderWith(given);
+  });
+}
+
+void Installer::UseMenuFile(const std::string& path) {
+  runner_.Run([this, &path] { state_.MenuFilePath = path; });
+}
+
+}  // namespace torv::installer

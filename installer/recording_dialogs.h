@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace torv::installer {
+
+// The user's dialogs, keeping the text of every box shown while a record is
+// open: the install log holds every message of its command.
+class RecordingDialogs : public platform::Dialogs {
+ public:
+  explicit RecordingDialogs(platform::Dialogs& shown) : shown_(shown) {}
+
+  platform::MessageButton Show(const platform::MessageBox& box) override;
+  std::optional<std::string> OpenFile(const platform::FileDialogRequest& request) override {
+    return shown_.OpenFile(request);
+  }
+  std::optional<std::string> SelectFolder(const std::string& initialDirectory) override {
+    return shown_.SelectFolder(initialDirectory);
+  }
+
+  // Boxes shown from now on are added to 'messages'; nullptr stops it.
+  void RecordInto(std::vector<std::string>* messages) { messages_ = messages; }
+
+ private:
+  platform::Dialogs& shown_;
+  std::vector<std::string>* messages_ = nullptr;
+};
+
+}  // namespace torv::installer

@@ -1,0 +1,163 @@
+// torv-installer as a deployment tool runs it: a process on a simulated
+// workstation, judged by what it prints, its exit status and what it leaves.
+#include "tests/console/program_fixture.h"
+#include "tests/fixtures/named_process.h"
+
+namespace torv::console {
+namespace {
+
+using namespace fixture;
+
+const std::string kOffline =
+    "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:";
+
+TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
+  const Result result = Run({"install", "CB,trms"});
+
+  EXPECT_EQ(result.status, 0) << result.errors;
+  ASSERT_GE(result.out.size(), 8u);
+  EXPECT_EQ(result.out[0], kOffline);
+  EXPECT_EQ(result.out[1], "  " + kInstaller + "data\\status_up.ini");
+  EXPECT_EQ(result.out[2], "Сообщение: Подключение базы выполнено успешно");
+  EXPECT_EQ(result.out[3], "Сообщение: Установка базы успешно завершена");
+  EXPECT_EQ(result.out[4], "Итог (Установка):");
+  EXPECT_EQ(result.out[5], "  таблица CB: удалено строк 0, добавлено 2");
+  EXPECT_EQ(result.out[6], "  таблица TRMS: удалено строк 0, добавлено 1");
+  EXPECT_TRUE(Printed(result, "  строк в таблице габаритных чертежей: 2"));
+  EXPECT_TRUE(Printed(result, "  изменён файл меню: " + kMenuFile));
+  EXPECT_NE(machine_.ReadFile(kMenuFile).find("ТОРВ|IMAGES\\torv.png|$S=M400"), std::string::npos);
+  EXPECT_TRUE(machine_.Exists(kSupport + "Images\\torv.png"));
+  // Progress goes to the error stream, as lines when it is not a terminal.
+  EXPECT_NE(result.errors.find("Выполнено 2 из 2\n"), std::string::npos);
+  // The install log holds the same record.
+  EXPECT_NE(machine_.ReadFile(kLocalData + "install.log").find("Группы: CB, TRMS\r\n"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, ACommandLineItCannotRunIsAUsageError) {
+  const std::vector<std::pair<Lines, std::string>> cases = {
+      {{}, "Не задана команда."},
+      {{"install"}, "Укажите группы кодами таблиц (например CB,DS) или all."},
+      {{"install", "CB,XX"}, "Неизвестная группа: XX."},
+      {{"remove", "all", "--frobnicate"}, "Неизвестный параметр: --frobnicate"},
+      {{"install", "all", "--acad-version", "2020"}, "--acad-version: 2016, 2017, 2018 или 2019, а не 2020"},
+      {{"restore"}, "Укажите резервную копию: restore ИМЯ (список даёт команда backups)."},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const Result result = Run(arguments);
+    EXPECT_EQ(result.status, 2) << message;
+    EXPECT_NE(result.errors.find(message), std::string::npos) << result.errors;
+  }
+  EXPECT_FALSE(machine_.Exists(kLocalData));
+
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Printed(help, "Коды завершения:"));
+  EXPECT_TRUE(Printed(help, "  torv-installer restore \"2024-03-15 14-30-05\""));
+}
+
+TEST_F(ConsoleProgramTest, ACommandThatNeedsADialogStopsWithNothingWritten) {
+  fs::remove(machine_.Native(kMenuFile));
+  machine_.WriteFile(kSupport + "ACE_NFPA_MENU.DAT", "***MENU\r\n**M0\r\nD5W\r\nNFPA\r\n");
+  const std::string catalog = machine_.ReadFile(kCatalog);
+
+  const Result result = Run({"install", "all"});
+
+  EXPECT_EQ(result.status, 3);
+  EXPECT_TRUE(Printed(result, "Ошибка: Файл меню AutoCAD не найден."));
+  EXPECT_TRUE(Printed(result, "  (" + kMenuFile + ")"));
+  EXPECT_TRUE(Printed(result, "  Задайте файл вручную."));
+  EXPECT_EQ(result.out.back(),
+            "Команда остановлена, ничего не изменено: нужен выбор в окне — файл меню AutoCAD Electrical "
+            "(--menu ФАЙЛ).");
+  EXPECT_EQ(machine_.ReadFile(kCatalog), catalog);
+  EXPECT_FALSE(machine_.Exists(kLocalData + "backups"));
+
+  const Result given = Run({"install", "all", "--menu", kSupport + "ACE_NFPA_MENU.DAT"});
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(machine_.ReadFile(kSupport + "ACE_NFPA_MENU.DAT").find("**M400"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, ARemovalSaysWhatItWillRemoveAndWaitsForYes) {
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Lines installed = TargetFiles();
+
+  const Result asked = Run({"remove", "CB"});
+  EXPECT_EQ(asked.status, 2);
+  EXPECT_TRUE(Printed(asked, "Будет удалено:"));
+  EXPECT_TRUE(Printed(asked, "  строки ТОРВ групп CB из базы " + kCatalog));
+  EXPECT_TRUE(Printed(asked, "  таблица габаритных чертежей ТОРВ из базы " + kFootprints));
+  EXPECT_TRUE(Printed(asked, "  страница меню ТОРВ из файла " + kMenuFile));
+  EXPECT_TRUE(
+      Printed(asked,
+              "  3D модели ТОРВ из папки C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library "
+              "2019\\ (AN, CB, CR, DS, FU, LS, LT, MS, PB, PLCIO, PNEU-GAU, PNEU-VAC, SS, SU, TRMS)"));
+  EXPECT_EQ(asked.out.back(), "Ничего не удалено. Чтобы удалить, повторите команду с --yes.");
+  EXPECT_EQ(TargetFiles(), installed);
+
+  const Result removed = Run({"remove", "CB", "--yes"});
+  EXPECT_EQ(removed.status, 0) << removed.errors;
+  EXPECT_TRUE(Printed(removed, "Сообщение: Удаление завершено успешно"));
+  EXPECT_TRUE(Printed(removed, "  таблица CB: удалено строк 2, добавлено 0"));
+  EXPECT_EQ(machine_.ReadFile(kMenuFile).find("**M400"), std::string::npos);
+}
+
+TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallation) {
+  const Lines before = TargetFiles();
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Result listed = Run({"backups"});
+  ASSERT_EQ(listed.status, 0);
+  ASSERT_EQ(listed.out.size(), 4u);
+  const std::string name = listed.out[0].substr(0, listed.out[0].find("  Установка"));
+  EXPECT_EQ(listed.out[1], "  " + kCatalog);
+  EXPECT_EQ(listed.out[3], "  " + kMenuFile);
+
+  // Not while the catalog database is open in AutoCAD Electrical.
+  machine_.WriteFile(kCatalogs + "default_cat.ldb", "");
+  const Result held = Run({"restore", name});
+  EXPECT_EQ(held.status, 3);
+  EXPECT_TRUE(
+      Printed(held, "Ошибка: База данных открыта в другой программе. Закройте её и повторите операцию:"));
+  EXPECT_NE(TargetFiles(), before);
+  fs::remove(machine_.Native(kCatalogs + "default_cat.ldb"));
+
+  const Result restored = Run({"restore", name});
+  EXPECT_EQ(restored.status, 0) << restored.errors;
+  EXPECT_TRUE(Printed(restored, "Сообщение: Файлы восстановлены из резервной копии " + name + ": 3"));
+  EXPECT_EQ(TargetFiles(), before);
+  // The installed files were saved first, so the restore can be undone.
+  const Result after = Run({"backups"});
+  EXPECT_TRUE(after.out[0].ends_with("  Восстановление"));
+  EXPECT_EQ(Run({"restore", "нет такой"}).status, 3);
+}
+
+TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
+  environment_["USERPROFILE"] = "C:\\Windows\\system32\\config\\systemprofile";
+  environment_.erase("APPDATA");
+  environment_.erase("LOCALAPPDATA");
+
+  const Result refused = Run({"install", "all"});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_EQ(refused.out[0],
+            "Программа запущена от системной учётной записи, в профиле которой нет AutoCAD Electrical.");
+
+  const Result given = Run({"install", "all", "--user-profile", "C:\\Users\\Инженер", "--public",
+                            "C:\\Users\\Public", "--log", "C:\\Журналы\\torv.log"});
+  EXPECT_EQ(given.status, 0) << given.errors;
+  EXPECT_NE(machine_.ReadFile(kMenuFile).find("**M400"), std::string::npos);
+  EXPECT_NE(machine_.ReadFile("C:\\Журналы\\torv.log").find(" Установка ===\r\n"), std::string::npos);
+  EXPECT_TRUE(machine_.Exists(kLocalData + "backups"));
+}
+
+TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
+  const fixtures::NamedProcess autocad(machine_.Root(), "acad.exe");
+  const Lines before = TargetFiles();
+
+  const Result result = Run({"install", "all"});
+
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out.back(), "Ошибка: Закройте AutoCAD Electrical и повторите операцию.");
+  EXPECT_EQ(TargetFiles(), before);
+}
+
+}  // namespace
+}  // namespace torv::console

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "installer/installer.h"
+#include "platform/network.h"
+#include "platform/posix/simulation.h"
+#include "platform/signature.h"
+#include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/workstation.h"
+#include "tests/installer/fake_view.h"
+
+namespace torv::installer {
+
+// The demo's workstation with the core on it: a scripted user and a view of
+// fields, the core not started yet.
+class CoreOnDemoMachine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine_.BuildDemoMachine();
+    Prepare(machine_);
+    system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
+    services_ = system_->Bind();
+    services_.dialogs = &user_;
+    services_.network = network_.get();
+    services_.verifier = verifier_.get();
+    core_ = std::make_unique<Installer>(services_, view_.Roles());
+  }
+  // Lets a test add to the machine before the core exists.
+  virtual void Prepare(const fixtures::Workstation&) {}
+
+  // The texts of the boxes shown so far.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : user_.messages) texts.push_back(box.text);
+    return texts;
+  }
+
+  fixtures::Workstation machine_;
+  std::unique_ptr<platform::SystemServices> system_;
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  platform::Services services_;
+  fixtures::ScriptedUser user_;
+  FakeView view_;
+  std::unique_ptr<Installer> core_;
+};
+
+}  // namespace torv::installer
