@@ -40,12 +40,19 @@ bool Newer(const std::string& a, const std::string& b) {
 BackupStore::BackupStore(platform::FileSystem& files, const platform::Clock& clock, std::string folder)
     : files_(files), clock_(clock), folder_(std::move(folder)) {}
 
+// Above every backup of the same second, even one pruned since: a freed
+// name reused would sort as the oldest of that second.
 std::string BackupStore::NewBackupName() const {
   const std::string base = TimeName(clock_.Now());
-  std::string name = base;
-  for (int number = 2; files_.DirectoryExists(folder_ + name); ++number)
-    name = base + " (" + std::to_string(number) + ")";
-  return name;
+  int highest = 0;
+  if (files_.DirectoryExists(folder_)) {
+    for (const platform::DirectoryEntry& entry : files_.List(folder_)) {
+      if (entry.name == base) highest = std::max(highest, 1);
+      if (entry.name.starts_with(base + " ("))
+        highest = std::max(highest, std::atoi(entry.name.c_str() + base.size() + 2));
+    }
+  }
+  return highest == 0 ? base : base + " (" + std::to_string(highest + 1) + ")";
 }
 
 std::string BackupStore::Make(const std::string& command, const std::vector<std::string>& originals,

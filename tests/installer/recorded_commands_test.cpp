@@ -158,6 +158,7 @@ TEST_F(RecordedCommandsTest, TheInstallLogMovesAsidePastOneMebibyte) {
 // What the window asks in a dialog, given by the caller.
 TEST_F(RecordedCommandsTest, GivenPathsActAsTheDialogsWouldHaveThem) {
   const std::string catalog2017 = machine_.AddCatalogDatabases("2017", "ru-RU");
+  machine_.AddAcadVersion("2017", "R21.0", {"rus"});
   machine_.WriteFile("C:\\Проекты\\шаблон.wdp", "+[1]%SL_DIR%iec2/;%SL_DIR%\r\n+[2]ACE_NFPA_MENU.DAT\r\n");
 
   core_->UseCatalog(catalog2017);
@@ -169,7 +170,10 @@ TEST_F(RecordedCommandsTest, GivenPathsActAsTheDialogsWouldHaveThem) {
   EXPECT_EQ(core_->Databases().catalog.ParameterLine(), "DBQ=" + catalog2017);
   EXPECT_EQ(settings::IniFile(*services_.files, kInstaller + "config.ini").Read("BASE", "PATH"), catalog2017);
   EXPECT_EQ(view_.templatePath, "C:\\Проекты\\шаблон.wdp");
-  EXPECT_EQ(core_->State().MenuFilePath, kSupport + "ACE_NFPA_MENU.DAT");
+  // The folders follow the catalog's version before the template applies.
+  EXPECT_EQ(core_->State().MenuFilePath,
+            "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
+            "2017\\R21.0\\rus\\Support\\ACE_NFPA_MENU.DAT");
   EXPECT_EQ(view_.modelFolder, "D:\\Модели\\");
   EXPECT_EQ(Texts(), Lines{"Подключение базы выполнено успешно"});
 
