@@ -1,6 +1,6 @@
 # Thin commands over CMake. `make demo` and `make test` work on a fresh
 # Debian 12 machine: they install what is missing first.
-.PHONY: setup build demo test screenshots windows-face bench-footprints bench-download clean
+.PHONY: setup build demo test screenshots windows-face bench-footprints bench-download bench-install clean
 
 setup:
 	@bash scripts/setup.sh
@@ -29,6 +29,10 @@ bench-footprints: build
 bench-download: build
 	cmake --build --preset default --target bench_download
 	LANG=ru_RU.UTF-8 build/default/bench/download/bench_download
+
+bench-install: build
+	cmake --build --preset default --target bench_install
+	LANG=ru_RU.UTF-8 build/default/bench/bench_install
 
 screenshots: build
 	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/app/torv_screenshots build/screenshots
