@@ -24,6 +24,9 @@ constexpr char kMarkerFolder[] = "CB\\ТОРВ\\";
 constexpr double kMegabyte = 1024.0 * 1024.0;
 // Bytes gathered before they go to the archive file.
 constexpr std::size_t kWriteBuffer = 1 << 20;
+// The longest the window goes without showing the progress and handling
+// its events during a transfer.
+constexpr std::chrono::milliseconds kProgressInterval{50};
 
 constexpr char kNoFolder[] = "Не задан путь для установки 3D моделей";
 constexpr char kNoSpace[] =
@@ -120,8 +123,17 @@ bool IsProcessRunning(const platform::ProcessList& processes, std::string_view n
 
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead) {
+  const int barBefore = Rounded(transfer.receivedBytes / 1024 / 1024);
   transfer.receivedBytes += static_cast<double>(bytesRead);
   const double megabytes = transfer.receivedBytes / 1024 / 1024;
+  const auto now = std::chrono::steady_clock::now();
+  const bool complete =
+      transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
+  if (transfer.shownAt && Rounded(megabytes) == barBefore && now - *transfer.shownAt < kProgressInterval &&
+      !complete) {
+    return;
+  }
+  transfer.shownAt = now;
   view.SetPosition(Rounded(megabytes));
   view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
   view.ProcessPendingEvents();

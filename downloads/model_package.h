@@ -64,6 +64,8 @@ struct ModelTransfer {
   // Bytes read from the data connection. A double holds the count of a file
   // of many gigabytes exactly and divides into megabytes as shown.
   double receivedBytes = 0;
+  // When the progress was last shown; none before the first read.
+  std::optional<std::chrono::steady_clock::time_point> shownAt;
 };
 
 // What one 3D step did.
@@ -79,7 +81,12 @@ struct ModelPackageReport {
 // error (thrown); the client is released either way.
 ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view);
 
-// One read on the data connection: counts the bytes and shows the progress.
+// One read on the data connection: counts the bytes. The progress is shown,
+// and the window processes its pending events, on the first read, when the
+// bar's whole megabytes change, when 50 ms have passed since it was last
+// shown, and when the size SIZE reported has arrived: a transfer reads a few
+// kilobytes at a time, and a repaint for each would cost more than the
+// transfer.
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead);
 
