@@ -170,9 +170,10 @@ std::string CountRows(const fs::path& catalogFile, const fs::path& output) {
              ("(SELECT count(*) FROM " + table + " WHERE MANUFACTURER='" + kMaker + "')");
     all += (all.empty() ? "" : "+") + ("(SELECT count(*) FROM " + table + ")");
   }
-  bench::RunChild({"sqlite3", catalogFile.string(), "SELECT (" + maker + ") || '|' || (" + all + ")"},
-                  {{}, output.string()});
-  std::string counted = ReadAll(output);
+  std::string counted =
+      bench::RunChild({"sqlite3", catalogFile.string(), "SELECT (" + maker + ") || '|' || (" + all + ")"},
+                      {{}, output.string()})
+          .output;
   counted.erase(counted.find_last_not_of('\n') + 1);
   return counted;
 }
@@ -203,8 +204,8 @@ int main() {
              bench::ReplayScript(ReadAll(trace), platform::access_stand_in::TextFoldingExtension(), kMaker));
     const auto replaySeconds = [&] {
       machine.Restore();
-      bench::RunChild({"sqlite3", "-batch", ":memory:"}, {script.string(), output.string()});
-      return bench::StatementSeconds(ReadAll(output));
+      return bench::StatementSeconds(
+          bench::RunChild({"sqlite3", "-batch", ":memory:"}, {script.string(), output.string()}).output);
     };
     const auto check = [&](const char* side) {
       const std::string counted = CountRows(machine.CatalogFile(), output);

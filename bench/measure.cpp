@@ -17,6 +17,11 @@ extern char** environ;
 namespace torv::bench {
 namespace {
 
+std::string Contents(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
@@ -63,14 +68,10 @@ ChildRun RunChild(const std::vector<std::string>& argv, const ChildFiles& files)
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::ifstream errors(files.errors);
-    throw std::runtime_error(
-        argv[0] + " failed\n" +
-        std::string(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>()));
-  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    throw std::runtime_error(argv[0] + " failed\n" + (files.errors.empty() ? "" : Contents(files.errors)));
   return {elapsed.count(), Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
-          static_cast<double>(usage.ru_maxrss) / 1024.0};
+          static_cast<double>(usage.ru_maxrss) / 1024.0, files.output.empty() ? "" : Contents(files.output)};
 }
 
 }  // namespace torv::bench

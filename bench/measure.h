@@ -15,6 +15,7 @@ struct ChildRun {
   double seconds = 0;     // wall time
   double cpuSeconds = 0;  // user and system time
   double peakRssMib = 0;  // peak resident set
+  std::string output;     // what it wrote to ChildFiles::output
 };
 
 // Files for a child's standard streams; an empty name leaves the stream as

@@ -16,7 +16,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -50,13 +49,6 @@ struct Size {
   std::uintmax_t bytes;
 };
 const Size kSizes[] = {{"200 MiB", 200 * kMiB}, {"2 GiB", 2048 * kMiB}};
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // "name=value" pairs of one line.
 std::map<std::string, double> Figures(const std::string& line) {
@@ -126,7 +118,7 @@ Run InTheWindow(const fs::path& self, const fs::path& root, const fs::path& outp
   // Its errors (the unpack script finds no 7-Zip) are shown only if it fails.
   const bench::ChildRun child = bench::RunChild({self.string(), "--window", root.string()},
                                                 {{}, output.string(), output.string() + ".errors"});
-  auto figures = Figures(ReadAll(output));
+  auto figures = Figures(child.output);
   if (figures["bytes"] != static_cast<double>(size) || figures["received"] != static_cast<double>(size))
     throw std::runtime_error("the window received " + std::to_string(figures["bytes"]) + " bytes");
   return {figures["transfer_s"], child.peakRssMib, figures["callback_s"] / figures["transfer_s"],
@@ -137,7 +129,7 @@ Run WithCurl(const std::string& url, const fs::path& file, const fs::path& outpu
   const bench::ChildRun child = bench::RunChild({"curl", "--silent", "--show-error", "--fail", "-o",
                                                  file.string(), "-w", "time_total=%{time_total}", url},
                                                 {{}, output.string()});
-  return {Figures(ReadAll(output))["time_total"], child.peakRssMib};
+  return {Figures(child.output)["time_total"], child.peakRssMib};
 }
 
 Run Fastest(const std::vector<Run>& runs) {
