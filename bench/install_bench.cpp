@@ -4,9 +4,10 @@
 // sqlite3 shell replaying the statements that the SQLite3 driver ran for it
 // (traced once), in the same transactions, on fresh copies of the same
 // files. Both sides count only their database steps, in processor time:
-// the installation leaves out its file steps, the shell its start and its
-// dot-commands. They take turns, and each gets the best of five runs. The
-// last line holds the figures as name=value pairs.
+// the installation leaves out its file steps, the shell its start, its
+// dot-commands and a first pass that warms its process. They take turns,
+// and each gets the best of five runs. The last line holds the figures as
+// name=value pairs.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -116,6 +117,14 @@ class Machine {
       fs::copy_file(pristine_ / std::to_string(i), workstation_.Native(written_[i]),
                     fs::copy_options::overwrite_existing);
   }
+  // The same for the sqlite3 shell, with no database of its open.
+  std::string ShellRestore() const {
+    std::string commands = ".open :memory:\n";
+    for (std::size_t i = 0; i < written_.size(); ++i)
+      commands += ".shell cp \"" + (pristine_ / std::to_string(i)).string() + "\" \"" +
+                  workstation_.Native(written_[i]).string() + "\"\n";
+    return commands;
+  }
 
  private:
   fixtures::Workstation workstation_;
@@ -200,8 +209,11 @@ int main() {
     ::unsetenv("TORV_SQLITE_TRACE");
     const fs::path script = folder.Path() / "replay.sql";
     const fs::path output = folder.Path() / "replay.out";
-    WriteAll(script,
-             bench::ReplayScript(ReadAll(trace), platform::access_stand_in::TextFoldingExtension(), kMaker));
+    // A first pass warms the shell's process as the traced run warmed the
+    // installation's; only the second is timed.
+    const std::string replay =
+        bench::ReplayScript(ReadAll(trace), platform::access_stand_in::TextFoldingExtension(), kMaker);
+    WriteAll(script, ".bail on\n" + replay + machine.ShellRestore() + ".timer on\n" + replay);
     const auto replaySeconds = [&] {
       machine.Restore();
       return bench::StatementSeconds(

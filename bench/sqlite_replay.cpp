@@ -49,7 +49,7 @@ double NumberAfter(std::string_view line, std::string_view label) {
 std::string ReplayScript(std::string_view trace, const std::string& extension, const std::string& parameter) {
   constexpr std::string_view kOpen = "-- sqlite3_open: '";
   constexpr std::string_view kTook = "-- took ";
-  std::string script = ".bail on\n.timer on\n";
+  std::string script;
   std::string statement;
   // The driver names a file after it has set its connection up.
   std::string settings;

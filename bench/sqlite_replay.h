@@ -5,17 +5,16 @@
 
 namespace torv::bench {
 
-// A script for the sqlite3 shell that runs what the SQLite3 ODBC driver
+// Commands for the sqlite3 shell that run what the SQLite3 ODBC driver
 // traced (its Tracefile), statement for statement, in the same transactions
 // and on the same files: each "-- sqlite3_open: '<file>'" becomes .open,
 // .load of 'extension' (when given) and 'parameter' bound to ?1 (the trace
 // shows parameters as "?"); the settings the driver runs before it names
-// the file follow the .open; comments and timings are left out. '.timer on'
-// makes the shell report each statement's time.
+// the file follow the .open; comments and timings are left out.
 std::string ReplayScript(std::string_view trace, const std::string& extension, const std::string& parameter);
 
-// The processor time (user and system) of the statements in the output of
-// a script run with ".timer on".
+// The processor time (user and system) of the statements that ran after
+// ".timer on", read from the shell's output.
 double StatementSeconds(std::string_view shellOutput);
 
 }  // namespace torv::bench
