@@ -1,5 +1,6 @@
 #include "downloads/model_package.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <thread>
@@ -123,18 +124,21 @@ bool IsProcessRunning(const platform::ProcessList& processes, std::string_view n
 
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead) {
-  const int barBefore = Rounded(transfer.receivedBytes / 1024 / 1024);
   transfer.receivedBytes += static_cast<double>(bytesRead);
   const double megabytes = transfer.receivedBytes / 1024 / 1024;
+  const int position = Rounded(megabytes);
   const auto now = std::chrono::steady_clock::now();
-  const bool complete =
-      transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
-  if (transfer.shownAt && Rounded(megabytes) == barBefore && now - *transfer.shownAt < kProgressInterval &&
-      !complete) {
-    return;
+  if (transfer.shown) {
+    const int step = std::max(1, Rounded(static_cast<double>(transfer.remoteSize) / 1024 / 1024) / 100);
+    const bool complete =
+        transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
+    if (position - transfer.shown->position < step && now - transfer.shown->at < kProgressInterval &&
+        !complete) {
+      return;
+    }
   }
-  transfer.shownAt = now;
-  view.SetPosition(Rounded(megabytes));
+  transfer.shown = ModelTransfer::Shown{position, now};
+  view.SetPosition(position);
   view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
   view.ProcessPendingEvents();
 }

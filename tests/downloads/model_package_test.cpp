@@ -46,7 +46,7 @@ class RecordingView : public ModelPackageView {
 // A loopback or LAN transfer reads a few kilobytes at a time: showing each
 // read and turning the event loop for it (a repaint each) costs the window
 // more than the transfer itself.
-TEST(SockGetCallBack, ShowsTheProgressWhenTheBarMovesNotAtEveryRead) {
+TEST(SockGetCallBack, ShowsTheProgressWhenTheBarHasMovedNotAtEveryRead) {
   const CommaLocale locale;
   RecordingView view;
   ModelTransfer transfer;
@@ -54,12 +54,14 @@ TEST(SockGetCallBack, ShowsTheProgressWhenTheBarMovesNotAtEveryRead) {
   for (int read = 0; read < 2048 * 64; ++read) SockGetCallBack(transfer, locale, view, 16384);
 
   EXPECT_EQ(transfer.receivedBytes, 2147483648.0);
-  // Each of the bar's 2048 steps, the first read and the last, and a turn for
-  // every 50 ms the loop itself may have taken on a busy machine.
-  EXPECT_GE(view.turns.size(), 2049u);
-  EXPECT_LE(view.turns.size(), 2150u);
+  // A step for each hundredth of the bar (20 of its 2048 megabytes), the
+  // first read and the last, and a turn for every 50 ms the loop itself may
+  // have taken on a busy machine.
+  EXPECT_GE(view.turns.size(), 100u);
+  EXPECT_LE(view.turns.size(), 200u);
   EXPECT_EQ(view.turns.front().counter, "0,02");  // the first read is shown at once
-  EXPECT_EQ(view.turns.back().position, 2048);    // and so is the last
+  EXPECT_EQ(view.turns[1].position, 20);
+  EXPECT_EQ(view.turns.back().position, 2048);  // and so is the last
   EXPECT_EQ(view.turns.back().counter, "2048");
 }
 
