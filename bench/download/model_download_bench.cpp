@@ -40,7 +40,8 @@ using namespace torv;
 namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kMiB = 1u << 20;
-constexpr int kRounds = 3;
+// Each client goes first in half of them.
+constexpr int kRounds = 4;
 // Inventor's library folder of the demo machine: the 3D step's target.
 const std::string kModels = "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
 
@@ -168,6 +169,10 @@ int main(int argc, char** argv) {
     double lowestRatio = 0;
     for (const Size& size : kSizes) {
       bench::WriteBigFile(served, size.bytes);
+      // A transfer that does not count: the first after the archive was
+      // written meets a machine still making room for it.
+      WithCurl(url, theirs, output);
+      fs::remove(theirs);
       std::vector<Run> windowRuns, curlRuns;
       for (int round = 0; round < kRounds; ++round) {
         // Taking turns at going first.
