@@ -1,6 +1,6 @@
 # Thin commands over CMake. `make demo` and `make test` work on a fresh
 # Debian 12 machine: they install what is missing first.
-.PHONY: setup build demo test fuzz screenshots windows-face bench-footprints bench-download clean
+.PHONY: setup build demo test fuzz screenshots windows-face bench-footprints bench-download bench-install bench-3d clean
 
 setup:
 	@bash scripts/setup.sh
@@ -35,6 +35,16 @@ bench-footprints: build
 bench-download: build
 	cmake --build --preset default --target bench_download
 	LANG=ru_RU.UTF-8 build/default/bench/download/bench_download
+
+bench-install: build
+	cmake --build --preset default --target bench_install
+	LANG=ru_RU.UTF-8 build/default/bench/bench_install
+
+# The FTP test server takes the fixed port 2121, which other test runs on
+# this machine use too.
+bench-3d: build
+	cmake --build --preset default --target bench_3d
+	LANG=ru_RU.UTF-8 flock /tmp/torv-ftp-2121.lock build/default/bench/download/bench_3d
 
 screenshots: build
 	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/app/torv_screenshots build/screenshots

@@ -4,11 +4,8 @@
 // and commits alone, and the series table matching alone on one core. The
 // last line holds every figure as name=value pairs. Times are processor
 // time of this process, which holds the ODBC driver and SQLite.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -17,7 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/footprint_source_rows.h"
+#include "bench/measure.h"
+#include "bench/no_progress.h"
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
 #include "catalog/series/footprint_matching.h"
@@ -44,16 +44,7 @@ const std::vector<std::string> kGroupTables = {"AN", "CB", "CR", "DS",       "FU
                                                "MS", "OL", "PB", "PNEU-GAU", "SS", "SU", "TRMS"};
 const std::vector<std::string> kExcludedTables = {"_FAMILY_DESCRIPTION", "_PINLIST", "_PINLIST_ТОРВ"};
 
-class NoProgress : public ProgressView {
- public:
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-  void ProcessPendingEvents() override {}
-};
-
-// The process's processor time: the machine is shared, and on tmpfs the
-// commits cost processor time, not waiting, so this is what the work takes.
-double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using bench::CpuSeconds;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -122,7 +113,7 @@ double GenerationSeconds(const fixtures::Workstation& machine, const catalog::Da
   machine.WriteFile(catalog::FootprintPathOf(catalogPath), fixtures::EmptyStandInDatabase());
   catalog::ConnectionSets sets(driver);
   fixtures::ScriptedUser user;
-  NoProgress progress;
+  bench::NoProgress progress;
   const double start = CpuSeconds();
   catalog::GenerateFootprintTable(
       sets, {catalogPath, std::string(fixtures::Workstation::kUserProfile), "2020", kInstaller},
@@ -154,19 +145,13 @@ double InsertSeconds(const fixtures::Workstation& machine, const catalog::Databa
   return CpuSeconds() - start;
 }
 
-std::filesystem::path TmpfsFolder() {
-  char pattern[] = "/dev/shm/torv-bench-footprints-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a folder in /dev/shm");
-  return pattern;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string seriesPath = argc > 1 ? argv[1] : TORV_SOURCE_DIR "/data/series-table.json";
-  const std::filesystem::path root = TmpfsFolder();
-  int status = 0;
   try {
+    const bench::BenchFolder folder("bench-footprints", 200u << 20);
+    const std::filesystem::path& root = folder.Path();
     const catalog::SeriesTable table = catalog::ParseSeriesTable(ReadAll(seriesPath), seriesPath);
     const bench::SourceRows source = AsUtf8(bench::MakeSourceRows(table, kRowCount, 2018));
 
@@ -211,11 +196,9 @@ int main(int argc, char** argv) {
       line += (line.empty() ? "" : " ") + name + "=" + text;
     }
     std::cout << line << std::endl;
+    return 0;
   } catch (const std::exception& error) {
     std::cerr << error.what() << "\n";
-    status = 1;
+    return 1;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-  return status;
 }

@@ -29,6 +29,9 @@ constexpr char kMarkerFolder[] = "CB\\ТОРВ\\";
 constexpr double kMegabyte = 1024.0 * 1024.0;
 // Bytes gathered before they go to the archive file.
 constexpr std::size_t kWriteBuffer = 1 << 20;
+// The longest the window goes without showing the progress and handling
+// its events during a transfer.
+constexpr std::chrono::milliseconds kProgressInterval{50};
 
 constexpr char kNoFolder[] = "Не задан путь для установки 3D моделей";
 constexpr char kNoSpace[] =
@@ -127,7 +130,19 @@ void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, Mo
                      std::size_t bytesRead) {
   transfer.receivedBytes += static_cast<double>(bytesRead);
   const double megabytes = transfer.receivedBytes / 1024 / 1024;
-  view.SetPosition(Rounded(megabytes));
+  const int position = Rounded(megabytes);
+  const auto now = std::chrono::steady_clock::now();
+  if (transfer.shown) {
+    const int step = std::max(1, Rounded(static_cast<double>(transfer.remoteSize) / 1024 / 1024) / 100);
+    const bool complete =
+        transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
+    if (position - transfer.shown->position < step && now - transfer.shown->at < kProgressInterval &&
+        !complete) {
+      return;
+    }
+  }
+  transfer.shown = ModelTransfer::Shown{position, now};
+  view.SetPosition(position);
   view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
   view.ProcessPendingEvents();
 }

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config git
   googletest libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev odbc-mdbtools
+  unixodbc unixodbc-dev odbcinst libsqliteodbc libsqlite3-dev sqlite3 odbc-mdbtools
   libcurl4-openssl-dev libssl-dev openssl
   7zip nginx python3-pyftpdlib tinyproxy
   g++-mingw-w64-x86-64

@@ -1,25 +1,19 @@
 // getfile against `curl -o` for the same 200 MiB file from the same nginx on
 // loopback: throughput and peak memory of each, the best of five runs.
 // Usage: bench_download
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/download/big_file.h"
+#include "bench/measure.h"
 #include "downloads/http_download.h"
 #include "platform/posix/simulation.h"
 #include "tests/downloads/download_servers.h"
 #include "tests/fixtures/workstation.h"
-
-extern char** environ;
 
 namespace {
 using namespace torv;
@@ -28,43 +22,11 @@ namespace fs = std::filesystem;
 constexpr std::size_t kFileSize = 200u * 1024 * 1024;
 constexpr int kRounds = 5;
 
-struct Run {
-  double seconds = 0;
-  double peakRssMib = 0;
-};
+using bench::ChildRun;
 
-// Runs a program and measures it alone: its wall time and peak resident set.
-Run Measure(const std::vector<std::string>& argv) {
-  // Dirty pages of earlier runs must not be written back on this run's time.
-  ::sync();
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
-    throw std::runtime_error("cannot start " + argv[0]);
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(argv[0] + " failed");
-  return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
-}
-
-Run Best(std::vector<Run> runs) {
+ChildRun Best(std::vector<ChildRun> runs) {
   return *std::min_element(runs.begin(), runs.end(),
-                           [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-}
-
-void WriteBigFile(const fs::path& file) {
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  std::string block(1 << 20, '\0');
-  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
-  for (std::size_t written = 0; written < kFileSize; written += block.size())
-    out.write(block.data(), block.size());
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+                           [](const ChildRun& a, const ChildRun& b) { return a.seconds < b.seconds; });
 }
 
 // The child: one getfile on the simulated machine whose drives are 'drives'.
@@ -88,7 +50,7 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--getfile") return FetchWithGetfile(argv[2], argv[3], argv[4]);
   try {
     auto& servers = downloads::testing::Servers();
-    WriteBigFile(servers.nginx.Root() / "ftp" / "autocad" / "big.bin");
+    bench::WriteBigFile(servers.nginx.Root() / "ftp" / "autocad" / "big.bin", kFileSize);
     const std::string url = "https://" + servers.nginx.Server() + "/ftp/autocad/big.bin";
     const fixtures::Workstation workstation;
     const fs::path ours =
@@ -96,7 +58,7 @@ int main(int argc, char** argv) {
     const fs::path theirs = workstation.Root() / "curl.bin";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
 
-    std::vector<Run> getfileRuns, curlRuns;
+    std::vector<ChildRun> getfileRuns, curlRuns;
     const std::vector<std::string> getfileCommand = {self, "--getfile", workstation.DrivesRoot().string(),
                                                      servers.ca.Certificate().string(), url};
     const std::vector<std::string> curlCommand = {
@@ -105,19 +67,19 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
       // Taking turns at going first: neither client always meets a cold server.
       if (round % 2 == 0) {
-        getfileRuns.push_back(Measure(getfileCommand));
-        curlRuns.push_back(Measure(curlCommand));
+        getfileRuns.push_back(bench::RunChild(getfileCommand));
+        curlRuns.push_back(bench::RunChild(curlCommand));
       } else {
-        curlRuns.push_back(Measure(curlCommand));
-        getfileRuns.push_back(Measure(getfileCommand));
+        curlRuns.push_back(bench::RunChild(curlCommand));
+        getfileRuns.push_back(bench::RunChild(getfileCommand));
       }
       if (fs::file_size(ours) != kFileSize || fs::file_size(theirs) != kFileSize)
         throw std::runtime_error("a download came out short");
       fs::remove(ours);
       fs::remove(theirs);
     }
-    const Run getfile = Best(getfileRuns);
-    const Run curl = Best(curlRuns);
+    const ChildRun getfile = Best(getfileRuns);
+    const ChildRun curl = Best(curlRuns);
     const double mib = static_cast<double>(kFileSize) / (1024.0 * 1024.0);
     std::printf("%-10s %12s %14s %16s\n", "client", "seconds", "MiB/s", "peak RSS, MiB");
     std::printf("%-10s %12.3f %14.1f %16.1f\n", "getfile", getfile.seconds, mib / getfile.seconds,

@@ -10,6 +10,13 @@
 namespace torv::platform::access_stand_in {
 namespace {
 
+std::string TraceFile() {
+  const char* file = std::getenv("TORV_SQLITE_TRACE");
+  return file ? file : "";
+}
+
+}  // namespace
+
 std::string TextFoldingExtension() {
   if (const char* configured = std::getenv("TORV_SQLITE_EXTENSION")) return configured;
 #ifdef TORV_SQLITE_TEXT_FOLDING
@@ -19,13 +26,11 @@ std::string TextFoldingExtension() {
   return {};
 }
 
-}  // namespace
-
 std::unique_ptr<odbc::Database> DatabaseForDriver(std::shared_ptr<odbc::Environment> environment,
                                                   const std::string& driver, odbc::PathMapper nativePath) {
   if (odbc::IsAccessStandIn(driver)) {
     return std::make_unique<StandInDatabase>(std::move(environment), driver, std::move(nativePath),
-                                             TextFoldingExtension());
+                                             TextFoldingExtension(), TraceFile());
   }
   return std::make_unique<odbc::OdbcDatabase>(std::move(environment), driver, std::move(nativePath));
 }

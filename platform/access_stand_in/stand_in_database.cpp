@@ -38,10 +38,12 @@ const std::string* FindIgnoringCase(const std::vector<std::string>& names, const
 }  // namespace
 
 StandInDatabase::StandInDatabase(std::shared_ptr<odbc::Environment> environment, std::string driver,
-                                 odbc::PathMapper nativePath, std::string foldingExtension)
+                                 odbc::PathMapper nativePath, std::string foldingExtension,
+                                 std::string traceFile)
     : driver_(std::move(driver)),
       nativePath_(std::move(nativePath)),
       foldingExtension_(std::move(foldingExtension)),
+      traceFile_(std::move(traceFile)),
       connection_(std::move(environment)) {}
 
 // The driver keeps a read's lock until a commit; Access holds none, so a
@@ -66,6 +68,7 @@ void StandInDatabase::Open(const std::string& windowsPath) {
   const std::string native = odbc::NativeDatabasePath(nativePath_, windowsPath);
   std::string connectionString = odbc::ConnectionString(driver_, native);
   if (!foldingExtension_.empty()) connectionString += ";LoadExt=" + foldingExtension_;
+  if (!traceFile_.empty()) connectionString += ";Tracefile=" + traceFile_;
   connection_.Open(connectionString);
   try {
     CheckDatabase("main", windowsPath);

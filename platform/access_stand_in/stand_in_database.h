@@ -23,9 +23,11 @@ class StandInDatabase final : public odbc::Database {
  public:
   // 'foldingExtension': the SQLite extension that compares texts ignoring
   // Cyrillic letter case (see TextFolding()); empty for none, and then
-  // only Latin letters are folded.
+  // only Latin letters are folded. 'traceFile': where the driver appends
+  // every SQLite statement it runs, its transactions and its opens; empty
+  // for none.
   StandInDatabase(std::shared_ptr<odbc::Environment> environment, std::string driver,
-                  odbc::PathMapper nativePath, std::string foldingExtension);
+                  odbc::PathMapper nativePath, std::string foldingExtension, std::string traceFile);
 
   const std::string& Driver() const override { return driver_; }
   void Open(const std::string& windowsPath) override;
@@ -55,6 +57,7 @@ class StandInDatabase final : public odbc::Database {
   std::string driver_;
   odbc::PathMapper nativePath_;
   std::string foldingExtension_;
+  std::string traceFile_;
   odbc::Connection connection_;
   std::string collation_;
   bool writePending_ = false;

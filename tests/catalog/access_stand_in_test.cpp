@@ -434,5 +434,29 @@ TEST_F(AccessStandIn, AReadOnlyCatalogOpensReadOnly) {
   EXPECT_EQ(Bytes(file), before);
 }
 
+// TORV_SQLITE_TRACE, read when a database is made, has the driver trace the
+// statements of that database only: the benchmark replays them in sqlite3.
+TEST_F(AccessStandIn, TracesTheDriversStatementsWhenAskedTo) {
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  MakeEmptyDatabase("C:\\db\\other.mdb");
+  const fs::path trace = root_ / "trace.sql";
+  ::setenv("TORV_SQLITE_TRACE", trace.c_str(), 1);
+  auto traced = Unopened();
+  ::unsetenv("TORV_SQLITE_TRACE");
+  traced->Open("C:\\db\\default_cat.mdb");
+  auto untraced = Open("C:\\db\\other.mdb");
+  ASSERT_EQ(Run(*traced, kTrmsCreate), "");
+  ASSERT_EQ(Run(*untraced, kTrmsCreate), "");
+  ASSERT_EQ(Run(*traced, "DELETE * from [TRMS] where manufacturer=:kz", {{"kz", "ТОРВ"}}), "");
+
+  const std::string text = Bytes(trace);
+  EXPECT_NE(text.find("-- sqlite3_open: '" + Native("C:\\db\\default_cat.mdb").string() + "'"),
+            std::string::npos);
+  EXPECT_NE(text.find("CREATE TABLE \"TRMS\""), std::string::npos);
+  EXPECT_NE(text.find("DELETE FROM \"TRMS\" WHERE \"MANUFACTURER\" = ? COLLATE "), std::string::npos);
+  EXPECT_NE(text.find("COMMIT TRANSACTION;"), std::string::npos);
+  EXPECT_EQ(text.find("other.mdb"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace torv::platform::odbc

@@ -2,10 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "downloads/server_address.h"
 
 namespace torv::downloads {
 namespace {
+
+constexpr std::size_t kMegabyte = 1024 * 1024;
+
+class CommaLocale : public platform::Locale {
+ public:
+  std::string FormatShortDate(const platform::Date&) const override { return {}; }
+  std::optional<platform::Date> ParseShortDate(const std::string&) const override { return std::nullopt; }
+  std::string DecimalSeparator() const override { return ","; }
+};
+
+// The window during a transfer: what the bar and the counter showed at each
+// turn of the event loop.
+class RecordingView : public ModelPackageView {
+ public:
+  struct Turn {
+    int position;
+    std::string counter;
+  };
+  bool ModelsWanted() const override { return true; }
+  std::string Edit4Text() const override { return {}; }
+  void SetMaximum(int) override {}
+  void SetPosition(int value) override { position = value; }
+  void SetStatusPanelText(int panel, const std::string& text) override {
+    if (panel == 2) counter = text;
+  }
+  void SetPanelWidth(int, int) override {}
+  void EnableUnpackTimer(bool) override {}
+  void ProcessPendingEvents() override { turns.push_back({position, counter}); }
+
+  int position = 0;
+  std::string counter;
+  std::vector<Turn> turns;
+};
+
+// A loopback or LAN transfer reads a few kilobytes at a time: showing each
+// read and turning the event loop for it (a repaint each) costs the window
+// more than the transfer itself.
+TEST(SockGetCallBack, ShowsTheProgressWhenTheBarHasMovedNotAtEveryRead) {
+  const CommaLocale locale;
+  RecordingView view;
+  ModelTransfer transfer;
+  transfer.remoteSize = 2048LL * kMegabyte;
+  for (int read = 0; read < 2048 * 64; ++read) SockGetCallBack(transfer, locale, view, 16384);
+
+  EXPECT_EQ(transfer.receivedBytes, 2147483648.0);
+  // A step for each hundredth of the bar (20 of its 2048 megabytes), the
+  // first read and the last, and a turn for every 50 ms the loop itself may
+  // have taken on a busy machine.
+  EXPECT_GE(view.turns.size(), 100u);
+  EXPECT_LE(view.turns.size(), 200u);
+  EXPECT_EQ(view.turns.front().counter, "0,02");  // the first read is shown at once
+  EXPECT_EQ(view.turns[1].position, 20);
+  EXPECT_EQ(view.turns.back().position, 2048);  // and so is the last
+  EXPECT_EQ(view.turns.back().counter, "2048");
+}
+
+// A slow line still moves the counter, and the window still handles input,
+// though the bar stands still for a while.
+TEST(SockGetCallBack, ShowsTheProgressAtLeastEvery50Milliseconds) {
+  const CommaLocale locale;
+  RecordingView view;
+  ModelTransfer transfer;
+  transfer.remoteSize = 100 * kMegabyte;
+  SockGetCallBack(transfer, locale, view, 10486);
+  SockGetCallBack(transfer, locale, view, 10486);
+  ASSERT_EQ(view.turns.size(), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  SockGetCallBack(transfer, locale, view, 10486);
+
+  ASSERT_EQ(view.turns.size(), 2u);
+  EXPECT_EQ(view.turns[1].counter, "0,03");
+  EXPECT_EQ(view.turns[1].position, 0);
+}
 
 TEST(MegabytesText, TwoDecimalsHalvesToEvenNoTrailingZerosLocaleSeparator) {
   const struct {
