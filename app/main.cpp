@@ -17,14 +17,11 @@ int main(int argc, char** argv) {
   const auto system = torv::platform::CreateSystemServices();
   const auto network = torv::platform::CreateNetwork();
   const auto verifier = torv::platform::CreateSignatureVerifier();
-  torv::platform::Services services = system->Bind();
   torv::app::QtDialogs dialogs(torv::app::WindowsToHostPath(), torv::app::HostToWindowsPath());
-  services.dialogs = &dialogs;
-  services.network = network.get();
-  services.verifier = verifier.get();
+  const torv::platform::Services services = system->Bind({dialogs, *network, *verifier});
 
   // One installer at a time per folder: two would hold each other's databases.
-  const auto lock = torv::installer::LockInstaller(services);
+  const auto lock = torv::installer::LockInstaller(services.executableDirectory, services.dialogs);
   if (!lock) return 1;
   torv::app::TForm1 Form1(services);
   // An update started during the creation ends the program before the

@@ -25,12 +25,9 @@ int main(int argc, char** argv) {
   const auto system = torv::platform::posix::CreateSimulatedServices(workstation.Simulation());
   const auto network = torv::platform::CreateNetwork();
   const auto verifier = torv::platform::CreateSignatureVerifier();
-  torv::platform::Services services = system->Bind();
   // Whatever the start-up asks is answered without a screen.
   torv::fixtures::ScriptedUser user;
-  services.dialogs = &user;
-  services.network = network.get();
-  services.verifier = verifier.get();
+  const torv::platform::Services services = system->Bind({user, *network, *verifier});
 
   torv::app::TForm1 Form1(services);
   Form1.show();

@@ -22,8 +22,10 @@
 #include "catalog/footprint_generation.h"
 #include "catalog/series/footprint_matching.h"
 #include "catalog/series/series_table_loader.h"
+#include "platform/network.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "platform/text_encoding.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
@@ -117,7 +119,7 @@ double GenerationSeconds(const fixtures::Workstation& machine, const catalog::Da
   const double start = CpuSeconds();
   catalog::GenerateFootprintTable(
       sets, {catalogPath, std::string(fixtures::Workstation::kUserProfile), "2020", kInstaller},
-      *services.files, *services.locale, user, progress);
+      services.files, services.locale, user, progress);
   const double seconds = CpuSeconds() - start;
   written =
       catalog::ReadRows(sets.footprint, "select * from [" + std::string(catalog::kFootprintTable) + "]");
@@ -162,7 +164,10 @@ int main(int argc, char** argv) {
       machine.WriteFile(kInstaller + "data\\series-table.json", ReadAll(seriesPath));
       const std::string catalogPath = machine.AddCatalogDatabases("2020", "ru-RU");
       auto system = platform::posix::CreateSimulatedServices(machine.Simulation());
-      const platform::Services services = system->Bind();
+      fixtures::ScriptedUser nobody;
+      const auto network = platform::CreateNetwork();
+      const auto verifier = platform::CreateSignatureVerifier();
+      const platform::Services services = system->Bind({nobody, *network, *verifier});
       const platform::posix::DriveMap drives(machine.DrivesRoot());
       const catalog::DatabaseDriver driver{"SQLite3", [&drives](const std::string& path) {
                                              const auto native = drives.ToNative(path);

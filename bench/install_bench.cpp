@@ -28,7 +28,9 @@
 #include "catalog/installation.h"
 #include "catalog/product_group_table.h"
 #include "platform/access_stand_in/database_for_driver.h"
+#include "platform/network.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -142,7 +144,7 @@ struct InstallTimes {
 // One installation of every group on fresh files.
 InstallTimes InstallSeconds(const Machine& machine, const platform::Services& services) {
   machine.Restore();
-  bench::TimedFileSystem files(*services.files);
+  bench::TimedFileSystem files(services.files);
   fixtures::ScriptedUser user;
   AllGroupsView view(machine.CatalogPath());
   bench::NoProgress progress;
@@ -200,7 +202,10 @@ int main() {
     const std::string expected = std::to_string(groups * kMakerRowsPerGroup) + "|" +
                                  std::to_string(groups * kMakerRowsPerGroup + kOtherRows);
     auto system = platform::posix::CreateSimulatedServices(machine.Simulation());
-    const platform::Services services = system->Bind();
+    fixtures::ScriptedUser nobody;
+    const auto network = platform::CreateNetwork();
+    const auto verifier = platform::CreateSignatureVerifier();
+    const platform::Services services = system->Bind({nobody, *network, *verifier});
 
     // The statements the driver runs for one installation, traced once.
     const fs::path trace = folder.Path() / "driver-trace.sql";

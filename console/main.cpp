@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_dialogs.h"
 #include "console/options.h"
 #include "console/unattended.h"
 #include "platform/console.h"
@@ -30,10 +31,9 @@ int main(int argc, char** argv) {
     const auto system = platform::CreateSystemServices();
     const auto network = platform::CreateNetwork();
     const auto verifier = platform::CreateSignatureVerifier();
-    platform::Services services = system->Bind();
-    services.network = network.get();
-    services.verifier = verifier.get();
-    return console::RunUnattended(options, services, *console);
+    console::ConsoleDialogs dialogs(*console, options.deleteArchive);
+    const platform::Services services = system->Bind({dialogs, *network, *verifier});
+    return console::RunUnattended(options, services, dialogs, *console);
   } catch (const console::UsageError& error) {
     say(platform::ConsoleStream::kErrors, std::string(error.what()) + "\nСправка: torv-installer --help\n");
     return console::kUsageError;

@@ -48,25 +48,23 @@ std::vector<std::string> Captions(const std::vector<std::string>& codes) {
 
 class Run {
  public:
-  Run(const Options& options, platform::Services& services, platform::Console& console,
-      std::chrono::milliseconds tick)
+  Run(const Options& options, const platform::Services& services, ConsoleDialogs& dialogs,
+      platform::Console& console, std::chrono::milliseconds tick)
       : options_(options),
         services_(services),
         console_(console),
         tick_(tick),
-        dialogs_(console, options.deleteArchive),
-        view_(console, Captions(options.groups), options.models) {
-    services_.dialogs = &dialogs_;
-  }
+        dialogs_(dialogs),
+        view_(console, Captions(options.groups), options.models) {}
 
   int Start() {
-    if (RunsAsSystemAccount(*services_.environment) && !options_.userProfile) {
+    if (RunsAsSystemAccount(services_.environment) && !options_.userProfile) {
       Say("Программа запущена от системной учётной записи, в профиле которой нет AutoCAD Electrical.\n"
           "Укажите профиль пользователя: --user-profile ПАПКА (и при необходимости --public ПАПКА).");
       return kCouldNotRun;
     }
-    UseProfileOptions(options_, *services_.environment);
-    const auto lock = installer::LockInstaller(services_);
+    UseProfileOptions(options_, services_.environment);
+    const auto lock = installer::LockInstaller(services_.executableDirectory, dialogs_);
     if (!lock) return kCouldNotRun;
     Installer core(services_, view_.Roles());
     if (options_.log) core.UseInstallLog(*options_.log);
@@ -172,7 +170,7 @@ class Run {
   void PrintReport(const installer::CommandRecord& record) {
     if (record.writing)
       console_.Write(platform::ConsoleStream::kOutput,
-                     ReportText(record, services_.locale->DecimalSeparator()));
+                     ReportText(record, services_.locale.DecimalSeparator()));
   }
 
   // 0 at the closing message without error boxes, 1 after a write with
@@ -240,18 +238,18 @@ class Run {
   }
 
   const Options& options_;
-  platform::Services& services_;
+  const platform::Services& services_;
   platform::Console& console_;
   std::chrono::milliseconds tick_;
-  ConsoleDialogs dialogs_;
+  ConsoleDialogs& dialogs_;
   ConsoleView view_;
 };
 
 }  // namespace
 
-int RunUnattended(const Options& options, platform::Services services, platform::Console& console,
-                  std::chrono::milliseconds tick) {
-  return Run(options, services, console, tick).Start();
+int RunUnattended(const Options& options, const platform::Services& services, ConsoleDialogs& dialogs,
+                  platform::Console& console, std::chrono::milliseconds tick) {
+  return Run(options, services, dialogs, console, tick).Start();
 }
 
 }  // namespace torv::console

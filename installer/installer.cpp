@@ -25,7 +25,7 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
   settings::InstallerSettings configured;
   platform::IgnoringFailure([&] {
     configured = settings::ReadInstallerSettings(
-        settings::IniFile(*services.files, services.executableDirectory + "config.ini"));
+        settings::IniFile(services.files, services.executableDirectory + "config.ini"));
   });
   const auto environment = std::make_shared<platform::odbc::Environment>();
   const std::string driver =
@@ -42,19 +42,17 @@ constexpr char kUnpackUnderWay[] =
 }  // namespace
 
 Installer::Installer(const platform::Services& services, const InstallerView& view)
-    : recording_(*services.dialogs),
+    : recording_(services.dialogs),
       dialogs_(recording_),
-      services_(services),
+      services_(services.WithDialogs(dialogs_)),
       view_(view),
       runner_(dialogs_, view.events, view.controls),
       databases_(MakeConnectionSets(services)),
-      files_(*services.files) {
-  services_.dialogs = &dialogs_;
-}
+      files_(services.files) {}
 
 settings::InstallerSettings Installer::ConfiguredSettings() const {
   return settings::ReadInstallerSettings(
-      settings::IniFile(*services_.files, services_.executableDirectory + "config.ini"));
+      settings::IniFile(services_.files, services_.executableDirectory + "config.ini"));
 }
 
 void Installer::CatalogPathChanged() {
@@ -65,9 +63,9 @@ void Installer::FollowCatalogPath() {
   environment::FollowCatalogPath(
       Edit2Text(), *this,
       [this](const std::string& path) {
-        return catalog::OpenCatalog(databases_.catalog, path, *services_.dialogs);
+        return catalog::OpenCatalog(databases_.catalog, path, services_.dialogs);
       },
-      state_.LocalUpdateDate < state_.RemoteUpdateDate, *services_.dialogs);
+      state_.LocalUpdateDate < state_.RemoteUpdateDate, services_.dialogs);
   FollowChosenVersion();
 }
 
@@ -78,7 +76,7 @@ void Installer::PickCatalog() {
 bool Installer::PickCatalogFile(platform::Dialogs& dialogs) {
   std::unique_ptr<settings::IniFile> settingsIni;
   return environment::PickCatalogDatabase(
-      {*services_.files, dialogs, services_.executableDirectory, state_.UserProfileDir, state_.AcadVersion,
+      {services_.files, dialogs, services_.executableDirectory, state_.UserProfileDir, state_.AcadVersion,
        settingsIni, state_.WorkingDirectory},
       *this);
 }
@@ -91,18 +89,18 @@ void Installer::FollowChosenVersion() {
   foldersVersion_ = state_.AcadVersion = version;
   foldersLanguage_ = state_.AcadLanguage = language;
   missingFolders_ = environment::FollowVersion(
-      *services_.files,
-      environment::FindUserFolders(*services_.environment, *services_.knownFolders, state_.UserProfileDir),
+      services_.files,
+      environment::FindUserFolders(services_.environment, services_.knownFolders, state_.UserProfileDir),
       state_.PublicDir, view_.versions.ChosenUnits(), state_);
   if (!state_.TemplatePath.empty()) {
-    ApplyProjectTemplate(*services_.files, state_.TemplatePath,
+    ApplyProjectTemplate(services_.files, state_.TemplatePath,
                          {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
                           state_.LibsDir, state_.MenuFilePath, state_.SupportDir});
   }
 }
 
 bool Installer::AutoCadRunning() {
-  if (!platform::IsProcessRunning(*services_.processes, "acad.exe")) return false;
+  if (!platform::IsProcessRunning(services_.processes, "acad.exe")) return false;
   dialogs_.Error("Закройте AutoCAD Electrical и повторите операцию.");
   return true;
 }
@@ -118,14 +116,14 @@ bool Installer::TargetRefused() {
 
 void Installer::SwitchVersion() {
   runner_.Run([this] {
-    environment::SwitchVersion(*services_.files, state_, *this);
+    environment::SwitchVersion(services_.files, state_, *this);
     FollowChosenVersion();
   });
 }
 
 void Installer::SwitchLanguage() {
   runner_.Run([this] {
-    environment::SwitchLanguage(*services_.files, state_, *this);
+    environment::SwitchLanguage(services_.files, state_, *this);
     FollowChosenVersion();
   });
 }
@@ -135,7 +133,7 @@ void Installer::ChooseTemplate() {
 }
 
 void Installer::ChooseTemplateWith(platform::Dialogs& dialogs) {
-  ChooseProjectTemplate(*services_.files, dialogs,
+  ChooseProjectTemplate(services_.files, dialogs,
                         {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
                          state_.LibsDir, state_.MenuFilePath, state_.SupportDir},
                         [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
@@ -186,26 +184,26 @@ catalog::CommandOutcome Installer::GenerateFootprints() {
         databases_,
         {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory,
          [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
-        *services_.files, *services_.locale, dialogs_, *this);
+        services_.files, services_.locale, dialogs_, *this);
     return {true, dialogs_.ErrorCount()};
   });
 }
 
 void Installer::TestConnection() {
   runner_.Run([this] {
-    catalog::RunConnectionTest(databases_, Edit2Text(), *services_.dialogs, *services_.files,
+    catalog::RunConnectionTest(databases_, Edit2Text(), services_.dialogs, services_.files,
                                services_.executableDirectory);
   });
 }
 
 downloads::ModelPackageContext Installer::ModelPackageServices(std::string downloadServer) const {
-  return {.files = *services_.files,
-          .disks = *services_.disks,
-          .processes = *services_.processes,
-          .shell = *services_.shell,
-          .locale = *services_.locale,
-          .dialogs = *services_.dialogs,
-          .network = *services_.network,
+  return {.files = services_.files,
+          .disks = services_.disks,
+          .processes = services_.processes,
+          .shell = services_.shell,
+          .locale = services_.locale,
+          .dialogs = services_.dialogs,
+          .network = services_.network,
           .executableDirectory = services_.executableDirectory,
           .downloadServer = std::move(downloadServer)};
 }
@@ -220,7 +218,7 @@ void Installer::RunModelPackageStep() { RunModelPackage(); }
 
 downloads::ModelPackageReport Installer::RunModelPackage() {
   if (unpackJob_ && ModelsWanted()) {
-    services_.dialogs->Error(kUnpackUnderWay);
+    services_.dialogs.Error(kUnpackUnderWay);
     return {};
   }
   downloads::ModelPackageReport report =
@@ -244,11 +242,11 @@ void Installer::CheckUnpack() {
 }
 
 void Installer::OpenManualUpdate() {
-  runner_.Run([this] { downloads::OpenManualUpdate(*services_.shell, ConfiguredSettings().server); });
+  runner_.Run([this] { downloads::OpenManualUpdate(services_.shell, ConfiguredSettings().server); });
 }
 
 void Installer::OpenDatabaseNotes() {
-  runner_.Run([this] { environment::OpenDatabaseNotes(*services_.shell, services_.executableDirectory); });
+  runner_.Run([this] { environment::OpenDatabaseNotes(services_.shell, services_.executableDirectory); });
 }
 
 // The news is informative only: without the product data (an unreadable or
@@ -256,7 +254,7 @@ void Installer::OpenDatabaseNotes() {
 std::vector<std::string> Installer::News() const {
   std::vector<std::string> productLines;
   try {
-    productLines = settings::LoadProductData(*services_.files).newsProductLines;
+    productLines = settings::LoadProductData(services_.files).newsProductLines;
   } catch (const settings::ProductDataError&) {
   }
   return NewsLines(productLines);

@@ -8,13 +8,13 @@ std::string InstanceKey(const std::string& executableDirectory) {
   return platform::UpperCase(executableDirectory);
 }
 
-std::unique_ptr<platform::InstanceLock> LockInstaller(const platform::Services& services,
+std::unique_ptr<platform::InstanceLock> LockInstaller(const std::string& executableDirectory,
+                                                      platform::Dialogs& dialogs,
                                                       std::chrono::milliseconds wait) {
-  auto lock = platform::AcquireInstanceLock(InstanceKey(services.executableDirectory), wait);
+  auto lock = platform::AcquireInstanceLock(InstanceKey(executableDirectory), wait);
   if (!lock) {
-    services.dialogs->Error(
-        "ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" +
-        services.executableDirectory);
+    dialogs.Error("ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" +
+                  executableDirectory);
   }
   return lock;
 }

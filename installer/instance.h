@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/instance_lock.h"
-#include "platform/services.h"
 
 namespace torv::installer {
 
@@ -17,11 +17,12 @@ inline constexpr std::chrono::seconds kInstanceWait{10};
 // folder, whatever the letter case of the path.
 std::string InstanceKey(const std::string& executableDirectory);
 
-// Takes the lock of this installer (services.executableDirectory), waiting
+// Takes the lock of the installer in 'executableDirectory', waiting
 // up to 'wait'. Held until the returned object goes. When another instance
 // still holds it, says that the installer is already running and returns
 // nullptr: the program then ends without touching anything.
-std::unique_ptr<platform::InstanceLock> LockInstaller(const platform::Services& services,
+std::unique_ptr<platform::InstanceLock> LockInstaller(const std::string& executableDirectory,
+                                                      platform::Dialogs& dialogs,
                                                       std::chrono::milliseconds wait = kInstanceWait);
 
 }  // namespace torv::installer

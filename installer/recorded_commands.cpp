@@ -28,7 +28,7 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   // Refused while a long command runs, and that one keeps its own record.
   if (runner_.Busy()) return {};
   CommandRecord record{.command = name,
-                       .started = services_.clock->Now(),
+                       .started = services_.clock.Now(),
                        .acadVersion = state_.AcadVersion,
                        .acadLanguage = state_.AcadLanguage,
                        .catalogPath = Edit2Text()};
@@ -60,7 +60,7 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
 void Installer::AppendToLog(const CommandRecord& record) {
   std::string log = installLogPath_;
   if (log.empty()) {
-    const std::string folder = LocalDataFolder(*services_.environment);
+    const std::string folder = LocalDataFolder(services_.environment);
     if (folder.empty()) {
       dialogs_.Error("Журнал установки не записан: не задана папка локальных данных (LOCALAPPDATA).");
       return;
@@ -68,21 +68,21 @@ void Installer::AppendToLog(const CommandRecord& record) {
     log = folder + "install.log";
   }
   try {
-    AppendToInstallLog(*services_.files, log, FormatRecord(record, services_.locale->DecimalSeparator()));
+    AppendToInstallLog(services_.files, log, FormatRecord(record, services_.locale.DecimalSeparator()));
   } catch (const platform::PlatformError& error) {
     dialogs_.Error(std::string("Журнал установки не записан:\r\n") + error.what());
   }
 }
 
 BackupStore Installer::Store() const {
-  const std::string folder = LocalDataFolder(*services_.environment);
+  const std::string folder = LocalDataFolder(services_.environment);
   if (folder.empty()) {
     throw platform::PlatformError(
         "Резервная копия не сделана, команда остановлена, ничего не изменено: не задана папка локальных "
         "данных "
         "(LOCALAPPDATA).");
   }
-  return BackupStore(*services_.files, *services_.clock, folder + "backups\\");
+  return BackupStore(services_.files, services_.clock, folder + "backups\\");
 }
 
 void Installer::BackUpBeforeWriting(const std::vector<std::string>& files, const std::string& inUse) {
@@ -110,7 +110,7 @@ catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
     if (AutoCadRunning()) return {};
     for (const BackedUpFile& file : backup->files) {
       const std::string lock = LockFileOf(file.original);
-      if (IsAccessDatabase(file.original) && services_.files->FileExists(lock)) {
+      if (IsAccessDatabase(file.original) && services_.files.FileExists(lock)) {
         dialogs_.Error("База данных открыта в другой программе. Закройте её и повторите операцию:\r\n" +
                        lock);
         return {};

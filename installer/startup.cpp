@@ -15,7 +15,7 @@ void Installer::Start(bool mayStartUpdate) {
 }
 
 void Installer::StartUp(bool mayStartUpdate) {
-  platform::FileSystem& files = *services_.files;
+  platform::FileSystem& files = services_.files;
   const std::string& folder = services_.executableDirectory;
   // The settings file the steps read and write; the update check leaves it
   // on the status file or on config.ini.
@@ -32,15 +32,15 @@ void Installer::StartUp(bool mayStartUpdate) {
 
   downloads::DownloadState download;
   const auto update = downloads::RunUpdateCheck(
-      {files, *services_.shell, *services_.clock, *services_.locale, *services_.dialogs, *services_.network,
-       *services_.verifier, folder, std::string(downloads::ReleasePublicKey()), mayStartUpdate},
+      {files, services_.shell, services_.clock, services_.locale, services_.dialogs, services_.network,
+       services_.verifier, folder, std::string(downloads::ReleasePublicKey()), mayStartUpdate},
       {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
       [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
   terminateRequested_ = update.terminateRequested;
   updateDue_ = update.updateDue;
 
-  state_.UserProfileDir = services_.environment->Get("USERPROFILE").value_or("");
-  state_.PublicDir = services_.environment->Get("PUBLIC").value_or("");
+  state_.UserProfileDir = services_.environment.Get("USERPROFILE").value_or("");
+  state_.PublicDir = services_.environment.Get("PUBLIC").value_or("");
 
   const std::string installDatabase = folder + "TORV_install.mdb";
   if (files.FileExists(installDatabase)) {
@@ -58,7 +58,7 @@ void Installer::StartUp(bool mayStartUpdate) {
   }
 
   const environment::UserFolders userFolders =
-      environment::FindUserFolders(*services_.environment, *services_.knownFolders, state_.UserProfileDir);
+      environment::FindUserFolders(services_.environment, services_.knownFolders, state_.UserProfileDir);
   environment::DiscoverEnvironment(files, userFolders, state_.PublicDir, state_, *this);
   foldersVersion_ = state_.AcadVersion;
   foldersLanguage_ = state_.AcadLanguage;

@@ -25,7 +25,7 @@ std::vector<std::string> Installer::ListBox2Items() const { return view_.groups.
 
 // The icon menu file dialog.
 std::optional<std::string> Installer::ExecuteOpenDialog3() {
-  return services_.dialogs->OpenFile({"Файл меню AutoCad Electrical|*.dat", {}, {}});
+  return services_.dialogs.OpenFile({"Файл меню AutoCad Electrical|*.dat", {}, {}});
 }
 
 void Installer::SetStatusPanelText(int panel, const std::string& text) {

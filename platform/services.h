@@ -13,22 +13,28 @@ namespace torv::platform {
 class Network;
 class SignatureVerifier;
 
-// The outside world as the product sees it, handed to the window at creation.
-// Not owned: whoever builds it keeps the services alive.
+// What the program brings beside the system: its dialogs, HTTPS and the
+// update signatures (their libraries are not part of every build).
+struct ProgramServices {
+  Dialogs& dialogs;
+  Network& network;
+  SignatureVerifier& verifier;
+};
+
+// The outside world as the product sees it, complete once bound. Not owned:
+// whoever builds it keeps the services alive.
 struct Services {
-  FileSystem* files = nullptr;
-  Environment* environment = nullptr;
-  KnownFolders* knownFolders = nullptr;
-  DiskSpace* disks = nullptr;
-  ProcessList* processes = nullptr;
-  Shell* shell = nullptr;
-  Locale* locale = nullptr;
-  Clock* clock = nullptr;
-  Dialogs* dialogs = nullptr;
-  // HTTPS and the update signatures; made by the program beside the system
-  // services, since their libraries are not part of every build.
-  Network* network = nullptr;
-  SignatureVerifier* verifier = nullptr;
+  FileSystem& files;
+  Environment& environment;
+  KnownFolders& knownFolders;
+  DiskSpace& disks;
+  ProcessList& processes;
+  Shell& shell;
+  Locale& locale;
+  Clock& clock;
+  Dialogs& dialogs;
+  Network& network;
+  SignatureVerifier& verifier;
   // The installer's own folder as a Windows path ending with a backslash.
   std::string executableDirectory;
   // The path an ODBC driver is given for a Windows path of a database file;
@@ -36,15 +42,20 @@ struct Services {
   std::function<std::string(const std::string&)> databasePath;
   // The ODBC driver that opens .mdb files when config.ini names none.
   std::string defaultDatabaseDriver;
+
+  // The same services showing their messages through other dialogs.
+  Services WithDialogs(Dialogs& other) const {
+    return {
+        files, environment, knownFolders, disks,    processes,           shell,        locale,
+        clock, other,       network,      verifier, executableDirectory, databasePath, defaultDatabaseDriver};
+  }
 };
 
-// The services of the system we run on, all but the dialogs, the network
-// and the signature check.
+// The services of the system we run on.
 class SystemServices {
  public:
   virtual ~SystemServices() = default;
-  // Fills everything but 'dialogs', 'network' and 'verifier'.
-  virtual Services Bind() = 0;
+  virtual Services Bind(const ProgramServices& program) = 0;
 };
 
 // The face of this build. 'executableDirectory' empty means the folder of the

@@ -11,8 +11,11 @@
 #include "bench/download/big_file.h"
 #include "bench/measure.h"
 #include "downloads/http_download.h"
+#include "platform/network.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "tests/downloads/download_servers.h"
+#include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
 namespace {
@@ -35,12 +38,14 @@ int FetchWithGetfile(const std::string& drives, const std::string& caFile, const
   options.drivesRoot = drives;
   options.executableDirectory = std::string(fixtures::Workstation::kInstallerDirectory);
   const auto machine = platform::posix::CreateSimulatedServices(options);
-  const auto services = machine->Bind();
   const auto network = platform::CreateNetwork();
+  const auto verifier = platform::CreateSignatureVerifier();
+  fixtures::ScriptedUser nobody;
+  const auto services = machine->Bind({nobody, *network, *verifier});
   std::ifstream in(caFile);
   const std::string caPem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   downloads::DownloadState state;
-  downloads::getfile(state, {*services.files, *network, options.executableDirectory, caPem}, url, "big.bin");
+  downloads::getfile(state, {services.files, *network, options.executableDirectory, caPem}, url, "big.bin");
   return 0;
 }
 

@@ -77,11 +77,8 @@ int DownloadInTheWindow(int argc, char** argv, const fs::path& root) {
   const auto system = platform::posix::CreateSimulatedServices(options);
   bench::TimedNetwork network(platform::CreateNetwork());
   const auto verifier = platform::CreateSignatureVerifier();
-  platform::Services services = system->Bind();
   fixtures::ScriptedUser user;
-  services.dialogs = &user;
-  services.network = &network;
-  services.verifier = verifier.get();
+  const platform::Services services = system->Bind({user, network, *verifier});
 
   app::TForm1 form(services);
   form.show();

@@ -35,17 +35,10 @@ class SimulatedServices : public SystemServices {
   SimulatedServices(const SimulatedServices&) = delete;
   SimulatedServices& operator=(const SimulatedServices&) = delete;
 
-  Services Bind() override {
-    Services services;
-    services.files = &files_;
-    services.environment = &environment_;
-    services.knownFolders = &knownFolders_;
-    services.disks = &disks_;
-    services.processes = &processes_;
-    services.shell = &shell_;
-    services.locale = &locale_;
-    services.clock = &clock_;
-    services.executableDirectory = executableDirectory_;
+  Services Bind(const ProgramServices& program) override {
+    Services services{
+        files_, environment_,    knownFolders_,   disks_,           processes_,           shell_, locale_,
+        clock_, program.dialogs, program.network, program.verifier, executableDirectory_, {},     {}};
     services.databasePath = [this](const std::string& path) {
       if (path.empty()) return std::string();
       const auto native = drives_.ToNative(windows_path::Absolute(path, files_.CurrentDirectory()));

@@ -42,20 +42,21 @@ class WindowsSystemServices : public SystemServices {
     files_.SetCurrentDirectory(executableDirectory_);
   }
 
-  Services Bind() override {
-    Services services;
-    services.files = &files_;
-    services.environment = &environment_;
-    services.knownFolders = &knownFolders_;
-    services.disks = &disks_;
-    services.processes = &processes_;
-    services.shell = &shell_;
-    services.locale = &locale_;
-    services.clock = &clock_;
-    services.executableDirectory = executableDirectory_;
-    services.databasePath = [](const std::string& path) { return path; };
-    services.defaultDatabaseDriver = "Microsoft Access Driver (*.mdb)";
-    return services;
+  Services Bind(const ProgramServices& program) override {
+    return {files_,
+            environment_,
+            knownFolders_,
+            disks_,
+            processes_,
+            shell_,
+            locale_,
+            clock_,
+            program.dialogs,
+            program.network,
+            program.verifier,
+            executableDirectory_,
+            [](const std::string& path) { return path; },
+            "Microsoft Access Driver (*.mdb)"};
   }
 
  private:

@@ -474,7 +474,7 @@ TEST_F(DateFormsTest, DatesReadInTheUsersFormOrTheMakersAndOtherwiseTheStartGoes
         (row.localDate.empty() ? "" : "[Update]\r\nlocal_date=" + row.localDate + "\r\n") +
         DownloadSection());
     downloads::testing::PublishStatus(row.dateGlobal);
-    form_ = std::make_unique<TForm1>(services_);
+    form_ = std::make_unique<TForm1>(*services_);
 
     EXPECT_FALSE(form_->Core().TerminateRequested());
     EXPECT_EQ(Shown(user_), row.boxes);

@@ -209,7 +209,7 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
   downloads::testing::TempFolder host;
   NamedProcess sevenZip(host.Path(), "7zG.EXE");
   ASSERT_TRUE(fixtures::Eventually([&] {
-    for (const auto& name : services_.processes->ExecutableNames()) {
+    for (const auto& name : services_->processes.ExecutableNames()) {
       if (name == "7zG.EXE") return true;
     }
     return false;
@@ -338,7 +338,7 @@ TEST_F(ModelPackageWindowTest, SpaceAndDriveDecideWhetherAnythingStarts) {
     SCOPED_TRACE(std::string(c.freeSpace) + " " + c.folder);
     user_.messages.clear();
     ftp_.emplace();  // a fresh command log
-    services_.environment->Set("TORV_FREE_SPACE", c.freeSpace);
+    services_->environment.Set("TORV_FREE_SPACE", c.freeSpace);
     workstation_.MakeFolder(c.folder);
     Target(c.folder);
 

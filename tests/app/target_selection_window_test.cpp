@@ -50,7 +50,7 @@ TEST_F(TargetSelectionWindowTest, PickedDatabaseIsConnectedConfirmedAndStored) {
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Confirmation);
   EXPECT_EQ(user_.messages[0].text, "Подключение базы выполнено успешно");
-  EXPECT_EQ(settings::IniFile(*services_.files, kConfig).Read("BASE", "PATH"), CatalogOf("2017"));
+  EXPECT_EQ(settings::IniFile(services_->files, kConfig).Read("BASE", "PATH"), CatalogOf("2017"));
 }
 
 TEST_F(TargetSelectionWindowTest, DatabaseThatCannotBeOpenedIsReported) {
@@ -87,7 +87,7 @@ TEST_F(TargetSelectionWindowTest, CancelledPickChangesNothing) {
   EXPECT_EQ(user_.fileRequests.size(), 1u);
   EXPECT_TRUE(user_.messages.empty());
   EXPECT_EQ(form_->Edit2->text(), "");
-  EXPECT_EQ(settings::IniFile(*services_.files, kConfig).Read("BASE", "PATH"), "");
+  EXPECT_EQ(settings::IniFile(services_->files, kConfig).Read("BASE", "PATH"), "");
 }
 
 // Newer data is published, but its update cannot be fetched: the program
@@ -151,7 +151,7 @@ TEST_F(TargetSelectionWindowTest, LanguageSelectorFallsBackWithoutTheOtherDataba
 
 TEST_F(TargetSelectionWindowTest, NotesOpenThroughTheShell) {
   const std::string log = (workstation_.Root() / "shell.log").string();
-  services_.environment->Set("TORV_SHELL_LOG", log);
+  services_->environment.Set("TORV_SHELL_LOG", log);
   const std::string notes =
       std::string(Workstation::kInstallerDirectory) + "комментарии по работе с БД ТОРВ.pdf";
   workstation_.WriteFile(notes, "%PDF-1.4\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,8 @@ class WindowTest : public testing::Test {
     downloads::testing::PublishStatus("09.09.1999");
     PrepareWorkstation(workstation_);
     system_ = platform::posix::CreateSimulatedServices(Simulation());
-    services_ = system_->Bind();
-    services_.dialogs = &user_;
-    services_.network = network_.get();
-    services_.verifier = verifier_.get();
-    form_ = std::make_unique<TForm1>(services_);
+    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    form_ = std::make_unique<TForm1>(*services_);
     form_->show();
   }
   // Lets a test lay out the machine before the window starts.
@@ -55,7 +53,7 @@ class WindowTest : public testing::Test {
   std::unique_ptr<platform::SystemServices> system_;
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
   std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
+  std::optional<platform::Services> services_;
   fixtures::ScriptedUser user_;
   std::unique_ptr<TForm1> form_;
 };

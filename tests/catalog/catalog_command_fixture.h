@@ -11,7 +11,9 @@
 
 #include "catalog/catalog_command_steps.h"
 #include "catalog/database_operations.h"
+#include "platform/network.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -80,15 +82,15 @@ class CatalogCommandTest : public ::testing::Test {
     workstation_.FillAcadCatalog(catalogPath_);
     workstation_.AddInventorLibrary(2019);
     system_ = platform::posix::CreateSimulatedServices(workstation_.Simulation());
-    services_ = system_->Bind();
-    sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_.databasePath});
+    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_->databasePath});
     view_.edit2 = catalogPath_;
     sets_->catalog.Connect(catalogPath_);
   }
 
   CatalogCommand Command() {
     return {*sets_,
-            *services_.files,
+            services_->files,
             dialogs_,
             view_,
             progress_,
@@ -124,13 +126,15 @@ class CatalogCommandTest : public ::testing::Test {
   }
   std::vector<std::string> FilesIn(const std::string& folder) const {
     std::vector<std::string> names;
-    for (const auto& entry : services_.files->List(folder)) names.push_back(entry.name);
+    for (const auto& entry : services_->files.List(folder)) names.push_back(entry.name);
     return names;
   }
 
   Workstation workstation_;
   std::unique_ptr<platform::SystemServices> system_;
-  platform::Services services_;
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  std::optional<platform::Services> services_;
   std::unique_ptr<ConnectionSets> sets_;
   fixtures::ScriptedUser user_;
   platform::CountingDialogs dialogs_{user_};

@@ -8,7 +8,9 @@
 
 #include "catalog/connection_test.h"
 #include "catalog/database_operations.h"
+#include "platform/network.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "platform/text_encoding.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
@@ -25,7 +27,7 @@ class ConnectionTest : public ::testing::Test {
  protected:
   ConnectionTest()
       : system_(platform::posix::CreateSimulatedServices(workstation_.Simulation())),
-        services_(system_->Bind()),
+        services_(system_->Bind({user_, *network_, *verifier_})),
         sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {}
 
   void MakeDatabase(const std::string& path, const std::vector<std::string>& tables) {
@@ -39,7 +41,7 @@ class ConnectionTest : public ::testing::Test {
     ASSERT_EQ(user_.messages.size(), shown);
   }
   std::string RunTest(const std::string& catalogPath) {
-    RunConnectionTest(sets_, catalogPath, user_, *services_.files, services_.executableDirectory);
+    RunConnectionTest(sets_, catalogPath, user_, services_.files, services_.executableDirectory);
     return workstation_.ReadFile(std::string(fixtures::Workstation::kInstallerDirectory) + "лог.txt");
   }
   std::vector<std::string> MessageTexts() const {
@@ -53,8 +55,10 @@ class ConnectionTest : public ::testing::Test {
 
   fixtures::Workstation workstation_;
   std::unique_ptr<platform::SystemServices> system_;
-  platform::Services services_;
   fixtures::ScriptedUser user_;
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  platform::Services services_;
   ConnectionSets sets_;
 };
 

@@ -10,7 +10,9 @@
 
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
+#include "platform/network.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
@@ -142,7 +144,7 @@ class FootprintGenerationTest : public ::testing::Test {
  protected:
   FootprintGenerationTest()
       : system_(platform::posix::CreateSimulatedServices(workstation_.Simulation())),
-        services_(system_->Bind()),
+        services_(system_->Bind({user_, *network_, *verifier_})),
         sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {
     workstation_.WriteFile(kInstaller + "data\\series-table.json", kSeriesTable);
     catalogPath_ = workstation_.AddCatalogDatabases("2020", "ru-RU");
@@ -174,7 +176,7 @@ class FootprintGenerationTest : public ::testing::Test {
             services_.executableDirectory};
   }
   void Generate(const FootprintGenerationTarget& target) {
-    GenerateFootprintTable(sets_, target, *services_.files, *services_.locale, user_, progress_);
+    GenerateFootprintTable(sets_, target, services_.files, services_.locale, user_, progress_);
   }
 
   // The maker's footprint rows of a footprint database, in table order.
@@ -193,8 +195,10 @@ class FootprintGenerationTest : public ::testing::Test {
 
   fixtures::Workstation workstation_;
   std::unique_ptr<platform::SystemServices> system_;
-  platform::Services services_;
   fixtures::ScriptedUser user_;
+  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
+  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
+  platform::Services services_;
   RecordedProgress progress_;
   ConnectionSets sets_;
   std::string catalogPath_;

@@ -61,14 +61,14 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
   // Files: images (and the other language's image folder), library, menu, panel.
   EXPECT_EQ(FilesIn(kImages).size(), 7u);
   EXPECT_TRUE(
-      services_.files->DirectoryExists("C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
+      services_->files.DirectoryExists("C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
                                        "2018\\R22.0\\enu\\Support\\Images"));
   EXPECT_EQ(FilesIn(kLibs), (Lines{"torv_cb_1p.dwg", "TORV_KM_25.dwg", "torv_trms.dwg"}));
-  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_),
+  EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_),
                     "**M0\r\nD5W\r\nIEC Schematic Symbols\r\n" + kMenuEntry + "\r\n"));
   EXPECT_EQ(menuFilePath_, menuFile_);
-  EXPECT_TRUE(services_.files->FileExists(kSupport + "ТОРВ.pnl"));
-  EXPECT_TRUE(services_.files->FileExists(kPanel + "MS-MOTOR STARTERS\\КМ-ТОРВ-25.dwg"));
+  EXPECT_TRUE(services_->files.FileExists(kSupport + "ТОРВ.pnl"));
+  EXPECT_TRUE(services_->files.FileExists(kPanel + "MS-MOTOR STARTERS\\КМ-ТОРВ-25.dwg"));
   EXPECT_EQ(FilesIn(kPanel).size(), 14u);
   EXPECT_EQ(view_.modelSteps, 1);
 
@@ -97,7 +97,7 @@ TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndOfTheFootprints
   EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
   EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "SIEMENS"), 1u);
   // The menu entry once.
-  const std::string menu = services_.files->ReadFile(menuFile_);
+  const std::string menu = services_->files.ReadFile(menuFile_);
   EXPECT_EQ(menu.find(kMenuEntry), menu.rfind(kMenuEntry));
   // One group: the bar's maximum is 0.
   EXPECT_EQ(Lines(progress_.calls.begin(), progress_.calls.begin() + 5),
@@ -110,7 +110,7 @@ TEST_F(InstallationTest, WithNoGroupChosenNothingIsWritten) {
   sets_->catalog.Execute("insert into _PINLIST_ТОРВ ([manufacturer],[CATALOG]) VALUES (:kz,:c)",
                          {{"kz", "ТОРВ"}, {"c", "старый"}});
   sets_->catalog.Commit();
-  const std::string menuBefore = services_.files->ReadFile(menuFile_);
+  const std::string menuBefore = services_->files.ReadFile(menuFile_);
 
   Install();
 
@@ -124,8 +124,8 @@ TEST_F(InstallationTest, WithNoGroupChosenNothingIsWritten) {
   EXPECT_EQ(codes_, Lines{"stale"});
   EXPECT_TRUE(FilesIn(kImages).empty());
   EXPECT_TRUE(FilesIn(kLibs).empty());
-  EXPECT_EQ(services_.files->ReadFile(menuFile_), menuBefore);
-  EXPECT_FALSE(services_.files->FileExists(kSupport + "ТОРВ.pnl"));
+  EXPECT_EQ(services_->files.ReadFile(menuFile_), menuBefore);
+  EXPECT_FALSE(services_->files.FileExists(kSupport + "ТОРВ.pnl"));
   EXPECT_EQ(view_.modelSteps, 0);
   EXPECT_TRUE(progress_.calls.empty());
 }
@@ -163,8 +163,8 @@ TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreI
 }
 
 TEST_F(InstallationTest, FailuresOfTheSourceAndFootprintDatabasesAreReportedAndTheInstallationGoesOn) {
-  services_.files->DeleteFile(kInstaller + "TORV_install.mdb");
-  services_.files->DeleteFile(kCatalogs + "footprint_lookup.mdb");
+  services_->files.DeleteFile(kInstaller + "TORV_install.mdb");
+  services_->files.DeleteFile(kCatalogs + "footprint_lookup.mdb");
   view_.listBox2 = {"Автоматические выключатели"};
 
   Install();
@@ -217,7 +217,7 @@ class MenuFileCases : public InstallationTest, public ::testing::WithParamInterf
 // dialog ends the click with nothing done.
 TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
   const MenuFileCase& c = GetParam();
-  services_.files->DeleteFile(menuFile_);
+  services_->files.DeleteFile(menuFile_);
   const std::string copy = "D:\\Меню\\ACE_IEC_MENU.DAT";
   workstation_.WriteFile(copy, "**M0\r\nD5W\r\nМеню\r\n");
   for (const auto& answer : c.answers) user_.fileAnswers.push_back(answer);
@@ -262,7 +262,7 @@ TEST_F(InstallationTest, MissingSupportFolderIsReportedAndTheInstallationGoesOn)
   EXPECT_EQ(Texts(), (Lines{"Папка меню AutoCAD не найдена. (\r\nC:\\Нет\\Support\\)",
                             "Установка базы завершена с ошибками: 1"}));
   EXPECT_EQ(view_.statusPanels, Lines{"4 C:\\Нет\\Support\\"});
-  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
+  EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
 }
 
 TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile) {
@@ -273,8 +273,8 @@ TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile
 
   EXPECT_EQ(Texts(), Lines{kSuccess});
   EXPECT_EQ(menuFilePath_, iec60617);
-  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
-  EXPECT_TRUE(Holds(services_.files->ReadFile(iec60617), kMenuEntry));
+  EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
+  EXPECT_TRUE(Holds(services_->files.ReadFile(iec60617), kMenuEntry));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class RemovalTest : public CatalogCommandTest {
 };
 
 TEST_F(RemovalTest, RemovesEverythingOfTheMakerAndKeepsTheRest) {
-  const std::string menuBefore = services_.files->ReadFile(menuFile_);
+  const std::string menuBefore = services_->files.ReadFile(menuFile_);
   InstallFirst({"Клеммы", "Автоматические выключатели"});
   view_.edit4 = kModels;
 
@@ -69,7 +69,7 @@ TEST_F(RemovalTest, RemovesEverythingOfTheMakerAndKeepsTheRest) {
   // Files named "torv" or "TORV" go; "Torv", others and folders stay.
   EXPECT_EQ(FilesIn(kImages), (Lines{"acad.png", "torv_folder", "Torv_logo.png"}));
   EXPECT_EQ(FilesIn(kLibs), Lines{"HPB11.dwg"});
-  EXPECT_EQ(services_.files->ReadFile(menuFile_), menuBefore);
+  EXPECT_EQ(services_->files.ReadFile(menuFile_), menuBefore);
   EXPECT_EQ(menuFilePath_, menuFile_);
   EXPECT_FALSE(Exists(kSupport + "ТОРВ.pnl"));
   EXPECT_FALSE(Exists(kPanel));
@@ -81,14 +81,14 @@ TEST_F(RemovalTest, ASecondRemovalFindsNothingAndStillSucceeds) {
   InstallFirst({"Клеммы"});
   view_.edit4 = kModels;
   Remove();
-  const std::string menu = services_.files->ReadFile(menuFile_);
+  const std::string menu = services_->files.ReadFile(menuFile_);
   const Lines images = FilesIn(kImages);
 
   Remove();
 
   EXPECT_EQ(Texts(), (Lines{kSuccess, kSuccess}));
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), Lines{"2002-1201|WAGO"});
-  EXPECT_EQ(services_.files->ReadFile(menuFile_), menu);
+  EXPECT_EQ(services_->files.ReadFile(menuFile_), menu);
   EXPECT_EQ(FilesIn(kImages), images);
 }
 
@@ -139,7 +139,7 @@ TEST_F(RemovalTest, DamagedProductDataEndsTheRemovalBeforeAnythingGoesUnlessNoMo
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS").size(), 2u);
   EXPECT_TRUE(Exists(kModels + "TRMS\\ТОРВ\\КН.ipt"));
   EXPECT_TRUE(Exists(kSupport + "ТОРВ.pnl"));
-  EXPECT_TRUE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
+  EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
 
   view_.edit4.clear();
   Remove();
@@ -151,8 +151,8 @@ TEST_F(RemovalTest, DamagedProductDataEndsTheRemovalBeforeAnythingGoesUnlessNoMo
 TEST_F(RemovalTest, AFileThatCannotBeDeletedKeepsItsFolderWithoutAWord) {
   InstallFirst({"Клеммы"});
   view_.edit4 = kModels;
-  services_.files->SetReadOnly(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", true);
-  services_.files->SetReadOnly(kImages + "torv_cb.png", true);
+  services_->files.SetReadOnly(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", true);
+  services_->files.SetReadOnly(kImages + "torv_cb.png", true);
 
   Remove();
 
@@ -188,8 +188,8 @@ TEST_F(RemovalTest, BothIecMenuFilesLoseTheEntriesAndTheSecondBecomesTheMenuFile
 
   EXPECT_EQ(Texts(), Lines{kSuccess});
   EXPECT_EQ(menuFilePath_, iec60617);
-  EXPECT_FALSE(Holds(services_.files->ReadFile(menuFile_), kMenuEntry));
-  EXPECT_FALSE(Holds(services_.files->ReadFile(iec60617), "**M400"));
+  EXPECT_FALSE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
+  EXPECT_FALSE(Holds(services_->files.ReadFile(iec60617), "**M400"));
 }
 
 }  // namespace

@@ -83,17 +83,11 @@ class UpdateCheckTest : public ::testing::Test {
   // The release of 15.03.2024, signed with the tests' key.
   void PublishUpdate() { testing::PublishRelease("2024-03-15", kRelease); }
   UpdateCheckResult Run(platform::Locale* locale = nullptr) {
-    settingsIni_ = std::make_unique<settings::IniFile>(*services_.files, kInstaller + "config.ini"s);
-    const UpdateServices services{*services_.files,
-                                  shell_,
-                                  *services_.clock,
-                                  locale ? *locale : *services_.locale,
-                                  user_,
-                                  *network_,
-                                  *verifier_,
-                                  kInstaller,
-                                  releaseKey_,
-                                  mayStartUpdate_};
+    settingsIni_ = std::make_unique<settings::IniFile>(services_.files, kInstaller + "config.ini"s);
+    const UpdateServices services{
+        services_.files, shell_,         services_.clock, locale ? *locale : services_.locale,
+        user_,           *network_,      *verifier_,      kInstaller,
+        releaseKey_,     mayStartUpdate_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -108,7 +102,7 @@ class UpdateCheckTest : public ::testing::Test {
   std::vector<std::string> Leftovers() {
     std::vector<std::string> found;
     for (const auto& folder : {""s, "7z\\"s}) {
-      for (const auto& entry : services_.files->List(kInstaller + folder)) {
+      for (const auto& entry : services_.files.List(kInstaller + folder)) {
         if (entry.name.ends_with(".new") || entry.name.ends_with(".sig"))
           found.push_back(folder + entry.name);
       }
@@ -119,11 +113,11 @@ class UpdateCheckTest : public ::testing::Test {
   Workstation workstation_;
   std::unique_ptr<platform::SystemServices> machine_ =
       platform::posix::CreateSimulatedServices(workstation_.Simulation());
-  platform::Services services_ = machine_->Bind();
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
   std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
   RecordingShell shell_;
   fixtures::ScriptedUser user_;
+  platform::Services services_ = machine_->Bind({user_, *network_, *verifier_});
   platform::Date localDate_, remoteDate_;
   std::unique_ptr<settings::IniFile> settingsIni_;
   DownloadState download_;

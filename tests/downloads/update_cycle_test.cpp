@@ -83,18 +83,13 @@ class UpdateCycleTest : public ::testing::Test {
                              {"7z/7z.dll", "7-Zip's library"}});
   }
   UpdateCheckResult Start() {
-    settings::IniFile config(*services_.files, kInstaller + "config.ini"s);
-    const UpdateServices services{*services_.files,
-                                  *services_.shell,
-                                  *services_.clock,
-                                  *services_.locale,
-                                  user_,
-                                  *network_,
-                                  *verifier_,
-                                  kInstaller,
-                                  testing::ReadHostFile(testing::kTestPublicKey)};
+    settings::IniFile config(services_.files, kInstaller + "config.ini"s);
+    const UpdateServices services{
+        services_.files,  services_.shell, services_.clock,
+        services_.locale, user_,           *network_,
+        *verifier_,       kInstaller,      testing::ReadHostFile(testing::kTestPublicKey)};
     FinishUpdate(services, config);
-    auto settingsIni = std::make_unique<settings::IniFile>(*services_.files, kInstaller + "config.ini"s);
+    auto settingsIni = std::make_unique<settings::IniFile>(services_.files, kInstaller + "config.ini"s);
     platform::Date localDate, remoteDate;
     return RunUpdateCheck(services, {localDate, remoteDate, settingsIni, download_},
                           [](const std::string&) {});
@@ -120,10 +115,10 @@ class UpdateCycleTest : public ::testing::Test {
   fixtures::Workstation workstation_;
   std::unique_ptr<platform::SystemServices> machine_ =
       platform::posix::CreateSimulatedServices(workstation_.Simulation());
-  platform::Services services_ = machine_->Bind();
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
   std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
   fixtures::ScriptedUser user_;
+  platform::Services services_ = machine_->Bind({user_, *network_, *verifier_});
   DownloadState download_;
 };
 

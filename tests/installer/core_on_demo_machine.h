@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,8 @@ class CoreOnDemoMachine : public ::testing::Test {
     machine_.BuildDemoMachine();
     Prepare(machine_);
     system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
-    services_ = system_->Bind();
-    services_.dialogs = &user_;
-    services_.network = network_.get();
-    services_.verifier = verifier_.get();
-    core_ = std::make_unique<Installer>(services_, view_.Roles());
+    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    core_ = std::make_unique<Installer>(*services_, view_.Roles());
   }
   // Lets a test add to the machine before the core exists.
   virtual void Prepare(const fixtures::Workstation&) {}
@@ -44,7 +42,7 @@ class CoreOnDemoMachine : public ::testing::Test {
   std::unique_ptr<platform::SystemServices> system_;
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
   std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
+  std::optional<platform::Services> services_;
   fixtures::ScriptedUser user_;
   FakeView view_;
   std::unique_ptr<Installer> core_;

@@ -75,7 +75,7 @@ TEST_F(InstallerTest, StartupDescribesTheMachineWithoutAWindow) {
   EXPECT_EQ(state.AcadVersion, "2018");
   EXPECT_EQ(state.UserProfileDir, "C:\\Users\\Инженер");
   EXPECT_EQ(state.MenuFilePath, "");
-  const settings::IniFile config(*services_.files, kInstaller + "config.ini");
+  const settings::IniFile config(services_->files, kInstaller + "config.ini");
   EXPECT_EQ(config.Read("BASE", "PATH"), kCatalog);
   EXPECT_EQ(config.Read("BASE", "Install_base"), kInstaller + "TORV_install.mdb");
   EXPECT_EQ(config.Read("Update", "local_date"), "09.09.1999");
@@ -162,7 +162,7 @@ TEST_F(InstallerTest, NothingIsWrittenWhileAutoCadRuns) {
   {
     const fixtures::NamedProcess autocad(machine_.Root(), "acad.exe");
     ASSERT_TRUE(fixtures::Eventually([&] {
-      for (const auto& name : services_.processes->ExecutableNames()) {
+      for (const auto& name : services_->processes.ExecutableNames()) {
         if (name == "acad.exe") return true;
       }
       return false;
@@ -209,7 +209,7 @@ TEST_F(TwoVersionsTest, TheChosenVersionMovesTheCatalogAndAPickedFileIsStored) {
   core_->PickCatalog();
   EXPECT_EQ(view_.catalogPath, kCatalog);
   EXPECT_EQ(view_.version, "2018");
-  EXPECT_EQ(settings::IniFile(*services_.files, kInstaller + "config.ini").Read("BASE", "PATH"), kCatalog);
+  EXPECT_EQ(settings::IniFile(services_->files, kInstaller + "config.ini").Read("BASE", "PATH"), kCatalog);
   EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", "Подключение базы выполнено успешно"}));
 }
 

@@ -48,40 +48,32 @@ class OtherInstance {
 
 class InstanceTest : public testing::Test {
  protected:
-  InstanceTest() {
-    services_.dialogs = &user_;
-    // A folder of this test run alone, so that parallel runs do not meet.
-    services_.executableDirectory = "C:\\ТОРВ AutoCAD Installer " + std::to_string(::getpid()) + "\\";
-  }
   fixtures::ScriptedUser user_;
-  platform::Services services_;
+  // A folder of this test run alone, so that parallel runs do not meet.
+  const std::string folder_ = "C:\\ТОРВ AutoCAD Installer " + std::to_string(::getpid()) + "\\";
 };
 
 TEST_F(InstanceTest, ASecondStartIsTurnedAwayWhileTheFirstRuns) {
-  OtherInstance first(services_.executableDirectory, 60000);
+  OtherInstance first(folder_, 60000);
   ASSERT_TRUE(first.Holds());
   // The same folder written in other letter case.
-  platform::Services same = services_;
-  same.executableDirectory = "c:\\торв autocad installer " + std::to_string(::getpid()) + "\\";
+  const std::string same = "c:\\торв autocad installer " + std::to_string(::getpid()) + "\\";
 
-  EXPECT_EQ(LockInstaller(same, std::chrono::milliseconds(300)), nullptr);
+  EXPECT_EQ(LockInstaller(same, user_, std::chrono::milliseconds(300)), nullptr);
 
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Error);
   EXPECT_EQ(user_.messages[0].text,
-            "ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" +
-                same.executableDirectory);
+            "ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" + same);
   // Another folder is another installer.
-  platform::Services other = services_;
-  other.executableDirectory = "D:\\Другой установщик\\";
-  EXPECT_NE(LockInstaller(other, std::chrono::milliseconds(300)), nullptr);
+  EXPECT_NE(LockInstaller("D:\\Другой установщик\\", user_, std::chrono::milliseconds(300)), nullptr);
 }
 
 TEST_F(InstanceTest, AStartWaitsForTheInstanceThatIsEnding) {
-  OtherInstance ending(services_.executableDirectory, 1000);
+  OtherInstance ending(folder_, 1000);
   ASSERT_TRUE(ending.Holds());
 
-  EXPECT_NE(LockInstaller(services_), nullptr);
+  EXPECT_NE(LockInstaller(folder_, user_), nullptr);
   EXPECT_TRUE(user_.messages.empty());
 }
 

@@ -10,9 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
-  torv::platform::Services services;
-  services.executableDirectory = argv[1];
-  const auto lock = torv::installer::LockInstaller(services);
+  const auto lock = torv::platform::AcquireInstanceLock(torv::installer::InstanceKey(argv[1]),
+                                                        torv::installer::kInstanceWait);
   if (!lock) return 1;
   std::ofstream(argv[2]) << "held";
   std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[3])));

@@ -168,7 +168,7 @@ TEST_F(RecordedCommandsTest, GivenPathsActAsTheDialogsWouldHaveThem) {
   EXPECT_EQ(view_.catalogPath, catalog2017);
   EXPECT_EQ(view_.version, "2017");
   EXPECT_EQ(core_->Databases().catalog.ParameterLine(), "DBQ=" + catalog2017);
-  EXPECT_EQ(settings::IniFile(*services_.files, kInstaller + "config.ini").Read("BASE", "PATH"), catalog2017);
+  EXPECT_EQ(settings::IniFile(services_->files, kInstaller + "config.ini").Read("BASE", "PATH"), catalog2017);
   EXPECT_EQ(view_.templatePath, "C:\\Проекты\\шаблон.wdp");
   // The folders follow the catalog's version before the template applies.
   EXPECT_EQ(core_->State().MenuFilePath,

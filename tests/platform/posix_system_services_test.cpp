@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include "platform/errors.h"
+#include "platform/network.h"
 #include "platform/posix/posix_disk_space.h"
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_process_list.h"
 #include "platform/posix/simulation.h"
+#include "platform/signature.h"
 #include "tests/fixtures/eventually.h"
+#include "tests/fixtures/scripted_user.h"
 #include "tests/platform/posix_test_support.h"
 
 namespace torv::platform::posix {
@@ -79,40 +82,49 @@ TEST(PosixProcessListTest, ProgramStartedAs7zGIsListedAs7zG) {
   }
 }
 
-TEST(PosixServicesTest, SimulationWiresEveryServiceToTheLayout) {
+// The program's own parts that a binding takes.
+class PosixServicesTest : public ::testing::Test {
+ protected:
+  fixtures::ScriptedUser user_;
+  std::unique_ptr<Network> network_ = CreateNetwork();
+  std::unique_ptr<SignatureVerifier> verifier_ = CreateSignatureVerifier();
+  const ProgramServices program_{user_, *network_, *verifier_};
+};
+
+TEST_F(PosixServicesTest, SimulationWiresEveryServiceToTheLayout) {
   TempDrives drives;
   TempDrives::Write(drives / "C/inst/setup.ini", "x");
   const auto system = CreateSimulatedServices({drives.Root(), "C:\\inst\\", {{"TORV_FREE_SPACE", "C=5"}}});
-  const Services services = system->Bind();
-  ASSERT_TRUE(services.files && services.environment && services.disks && services.processes &&
-              services.shell && services.locale && services.clock);
-  EXPECT_EQ(services.dialogs, nullptr);
+  const Services services = system->Bind(program_);
+  EXPECT_EQ(&services.dialogs, &user_);
+  EXPECT_EQ(&services.network, network_.get());
+  EXPECT_EQ(&services.verifier, verifier_.get());
   EXPECT_EQ(services.executableDirectory, "C:\\inst\\");
-  EXPECT_EQ(services.files->CurrentDirectory(), "C:\\inst\\");
-  EXPECT_TRUE(services.files->FileExists("SETUP.INI"));
-  EXPECT_EQ(services.disks->FreeBytes("C:\\"), 5);
-  services.environment->Set("TORV_FREE_SPACE", "C=6");
-  EXPECT_EQ(services.disks->FreeBytes("C:\\"), 6);
+  EXPECT_EQ(services.files.CurrentDirectory(), "C:\\inst\\");
+  EXPECT_TRUE(services.files.FileExists("SETUP.INI"));
+  EXPECT_EQ(services.disks.FreeBytes("C:\\"), 5);
+  services.environment.Set("TORV_FREE_SPACE", "C=6");
+  EXPECT_EQ(services.disks.FreeBytes("C:\\"), 6);
 }
 
-TEST(PosixServicesTest, SystemServicesTakeTheProcessEnvironmentAndExecutableFolder) {
+TEST_F(PosixServicesTest, SystemServicesTakeTheProcessEnvironmentAndExecutableFolder) {
   TempDrives drives;
   ::setenv("TORV_DRIVES", drives.Root().c_str(), 1);
   ::setenv("TORV_SERVICES_TEST", "да", 1);
   const auto system = CreateSystemServices();
   ::unsetenv("TORV_DRIVES");
   ::unsetenv("TORV_SERVICES_TEST");
-  const Services services = system->Bind();
+  const Services services = system->Bind(program_);
 
   // The test binary lies outside the drives folder, so on Z:.
   const std::string folder = services.executableDirectory;
   EXPECT_TRUE(folder.starts_with("Z:\\") && folder.ends_with("\\")) << folder;
-  EXPECT_TRUE(services.files->FileExists(folder + "torv_posix_face_test")) << folder;
-  EXPECT_EQ(services.files->CurrentDirectory(), folder);
-  EXPECT_EQ(services.environment->Get("TORV_SERVICES_TEST"), "да");
-  EXPECT_TRUE(services.files->DirectoryExists("C:\\"));
+  EXPECT_TRUE(services.files.FileExists(folder + "torv_posix_face_test")) << folder;
+  EXPECT_EQ(services.files.CurrentDirectory(), folder);
+  EXPECT_EQ(services.environment.Get("TORV_SERVICES_TEST"), "да");
+  EXPECT_TRUE(services.files.DirectoryExists("C:\\"));
 
-  EXPECT_EQ(CreateSystemServices("D:\\x\\")->Bind().executableDirectory, "D:\\x\\");
+  EXPECT_EQ(CreateSystemServices("D:\\x\\")->Bind(program_).executableDirectory, "D:\\x\\");
 }
 
 }  // namespace

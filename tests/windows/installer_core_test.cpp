@@ -20,22 +20,21 @@ using windows_testing::TempFolder;
 
 class InstallerCoreTest : public ::testing::Test {
  protected:
-  InstallerCoreTest() {
-    files_.CreateDirectories(installer_);
-    services_.dialogs = &user_;
-    services_.network = network_.get();
-    services_.verifier = verifier_.get();
-    core_ = std::make_unique<Installer>(services_, view_.Roles());
-  }
+  InstallerCoreTest() { core_ = std::make_unique<Installer>(services_, view_.Roles()); }
 
   TempFolder machine_{"core"};
   platform::windows::WindowsFileSystem files_;
-  const std::string installer_ = machine_ / "Installer\\";
+  // Made before the system services, which start in the installer's folder.
+  const std::string installer_ = [this] {
+    const std::string folder = machine_ / "Installer\\";
+    files_.CreateDirectories(folder);
+    return folder;
+  }();
   std::unique_ptr<platform::SystemServices> system_ = platform::CreateSystemServices(installer_);
-  platform::Services services_ = system_->Bind();
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
   std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
   fixtures::ScriptedUser user_;
+  platform::Services services_ = system_->Bind({user_, *network_, *verifier_});
   FakeView view_;
   std::unique_ptr<Installer> core_;
 };
@@ -66,7 +65,7 @@ TEST_F(InstallerCoreTest, NothingIsWrittenWhileAutoCadRuns) {
   ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                              &startup, &process));
   ASSERT_TRUE(windows_testing::Eventually([&] {
-    const auto names = services_.processes->ExecutableNames();
+    const auto names = services_.processes.ExecutableNames();
     return std::find(names.begin(), names.end(), "acad.exe") != names.end();
   }));
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/network.h"
 #include "platform/services.h"
+#include "platform/signature.h"
 #include "platform/windows/windows_disk_space.h"
 #include "platform/windows/windows_environment.h"
 #include "platform/windows/windows_locale.h"
 #include "platform/windows/windows_process_list.h"
 #include "platform/windows_path.h"
+#include "tests/fixtures/scripted_user.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace torv::platform::windows {
@@ -78,21 +81,25 @@ TEST(WindowsLocaleTest, UsersShortDateFormat) {
 }
 
 TEST(WindowsSystemServicesTest, ExecutableFolderIsTheCurrentDirectory) {
+  fixtures::ScriptedUser user;
+  const auto network = CreateNetwork();
+  const auto verifier = CreateSignatureVerifier();
+  const ProgramServices program{user, *network, *verifier};
   const std::string before = WindowsFileSystem().CurrentDirectory();
   {
     const auto system = CreateSystemServices();
-    const Services services = system->Bind();
+    const Services services = system->Bind(program);
     const std::string folder = windows_path::Folder(ThisExecutable());
     EXPECT_EQ(services.executableDirectory, folder);
-    EXPECT_EQ(services.files->CurrentDirectory(), folder);
-    EXPECT_TRUE(services.files->FileExists("torv_wait_helper.exe"));
-    const Date today = services.clock->Today();
+    EXPECT_EQ(services.files.CurrentDirectory(), folder);
+    EXPECT_TRUE(services.files.FileExists("torv_wait_helper.exe"));
+    const Date today = services.clock.Today();
     EXPECT_GE(today.year, 2024);
   }
   {
     TempFolder temp{"Папка установщика"};
     const auto system = CreateSystemServices(temp.Path());
-    EXPECT_EQ(system->Bind().files->CurrentDirectory(), temp.Path());
+    EXPECT_EQ(system->Bind(program).files.CurrentDirectory(), temp.Path());
     WindowsFileSystem().SetCurrentDirectory(before);  // the folder goes next
   }
 }
