@@ -28,6 +28,7 @@
 #include "catalog/installation.h"
 #include "catalog/product_group_table.h"
 #include "platform/access_stand_in/database_for_driver.h"
+#include "platform/counting_dialogs.h"
 #include "platform/network.h"
 #include "platform/posix/simulation.h"
 #include "platform/signature.h"
@@ -77,7 +78,7 @@ class AllGroupsView : public catalog::CatalogCommandView {
   }
   std::optional<std::string> ExecuteOpenDialog3() override { return std::nullopt; }
   void SetStatusPanelText(int, const std::string&) override {}
-  void PickCatalogDatabase() override { throw std::logic_error("the catalog is not connected"); }
+  bool PickCatalogDatabase() override { throw std::logic_error("the catalog is not connected"); }
   void RunModelPackageStep() override {}
 
  private:
@@ -146,6 +147,7 @@ InstallTimes InstallSeconds(const Machine& machine, const platform::Services& se
   machine.Restore();
   bench::TimedFileSystem files(services.files);
   fixtures::ScriptedUser user;
+  platform::CountingDialogs dialogs(user);
   AllGroupsView view(machine.CatalogPath());
   bench::NoProgress progress;
   std::string menuFilePath;
@@ -159,10 +161,11 @@ InstallTimes InstallSeconds(const Machine& machine, const platform::Services& se
   sets.catalog.Connect(machine.CatalogPath());
   catalog::InstallCatalog({sets,
                            files,
-                           user,
+                           dialogs,
                            view,
                            progress,
-                           {menuFilePath, codes, kSupport, images, kLibs, profile, version, release}});
+                           {menuFilePath, codes, kSupport, images, kLibs, profile, version, release},
+                           {}});
   const InstallTimes times{bench::CpuSeconds() - start - files.CpuSeconds(), files.CpuSeconds()};
 
   for (const auto& message : user.messages)
