@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "platform/windows/database_file_path.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_clock.h"
@@ -53,7 +54,7 @@ class WindowsSystemServices : public SystemServices {
     services.locale = &locale_;
     services.clock = &clock_;
     services.executableDirectory = executableDirectory_;
-    services.databasePath = [](const std::string& path) { return path; };
+    services.databasePath = windows::DatabaseFilePath;
     services.defaultDatabaseDriver = "Microsoft Access Driver (*.mdb)";
     return services;
   }
