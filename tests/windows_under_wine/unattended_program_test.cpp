@@ -197,7 +197,12 @@ TEST_F(UnattendedUnderWineTest, InstallAllThenRemoveAllLeavesTheCatalogAndTheMen
   EXPECT_TRUE(Printed(removed, "  таблица CB: удалено строк 2, добавлено 0"));
   // SQLite keeps freed pages and counts its changes in the file's header,
   // so the stand-in's files come back row for row, not byte for byte.
-  EXPECT_EQ(ReadTables(Host(Catalogs() + "default_cat.mdb")), catalog);
+  // The installation adds the two tables of the pneumatic groups that the
+  // catalog lacked; the removal leaves them, empty.
+  TableRows withPneumatics = catalog;
+  withPneumatics["PNEU-GAU"];
+  withPneumatics["PNEU-VAC"];
+  EXPECT_EQ(ReadTables(Host(Catalogs() + "default_cat.mdb")), withPneumatics);
   EXPECT_EQ(ReadTables(Host(Catalogs() + "footprint_lookup.mdb")), footprints);
   EXPECT_EQ(Read(menuFile), menu);
   EXPECT_FALSE(Exists(Support() + "Images\\torv.png"));
@@ -279,7 +284,10 @@ TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASign
   WriteConfig("14.03.2024");
   PublishStatus("15.03.2024");
   PublishRelease(root_->Path());
-  WriteHostFile(Site() / "7z" / "7zG.exe", "changed after signing");
+  // One byte changed after signing, the size kept.
+  std::string changed = ReadHostFile(Site() / "7z" / "7zG.exe");
+  changed[changed.size() / 2] ^= 1;
+  WriteHostFile(Site() / "7z" / "7zG.exe", changed);
 
   const Result tampered = Run({"test-connection", "--allow-update"});
 
