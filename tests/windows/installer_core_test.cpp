@@ -21,7 +21,6 @@ using windows_testing::TempFolder;
 class InstallerCoreTest : public ::testing::Test {
  protected:
   InstallerCoreTest() {
-    files_.CreateDirectories(installer_);
     services_.dialogs = &user_;
     services_.network = network_.get();
     services_.verifier = verifier_.get();
@@ -30,7 +29,12 @@ class InstallerCoreTest : public ::testing::Test {
 
   TempFolder machine_{"core"};
   platform::windows::WindowsFileSystem files_;
-  const std::string installer_ = machine_ / "Installer\\";
+  // Made before the services, which start in it.
+  const std::string installer_ = [this] {
+    const std::string folder = machine_ / "Installer\\";
+    files_.CreateDirectories(folder);
+    return folder;
+  }();
   std::unique_ptr<platform::SystemServices> system_ = platform::CreateSystemServices(installer_);
   platform::Services services_ = system_->Bind();
   std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
