@@ -25,10 +25,10 @@ cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release \
   -DTORV_BUILD_WINDOW=OFF \
   -DTORV_BUILD_TESTS=ON >/dev/null
-cmake --build "$build_dir" -j2 --target "${tests[@]}" torv_add_root_certificate
+cmake --build "$build_dir" -j2 --target "${tests[@]}" torv_add_root_certificate torv-installer
 # The host side: the servers and the signing material, from the test fixtures.
 [[ -f "$host_build_dir/CMakeCache.txt" ]] || cmake -S "$source_dir" -B "$host_build_dir" -G Ninja >/dev/null
-cmake --build "$host_build_dir" -j2 --target torv_wine_stage_servers
+cmake --build "$host_build_dir" -j2 --target torv_wine_stage_servers torv_unattended_under_wine_test
 
 stage_dir="$(mktemp -d "${TMPDIR:-/tmp}/torv-wine-stage.XXXXXX")"
 # A prefix of our own, with no display, no .NET or Gecko installer prompts,
@@ -81,6 +81,14 @@ for test in "${tests[@]}"; do
     failed+=("$test")
   fi
 done
+
+# torv-installer.exe end to end on a workstation in the prefix, judged from
+# the host, which builds the workstation with the tests' one builder.
+echo "wine-tests: torv_unattended_under_wine_test"
+if ! TORV_TEST_WINDOWS_BUILD="$build_dir" \
+  "$host_build_dir/tests/windows_under_wine/torv_unattended_under_wine_test" --gtest_color=no; then
+  failed+=(torv_unattended_under_wine_test)
+fi
 
 if ((${#failed[@]})); then
   echo "wine-tests: failed: ${failed[*]}"

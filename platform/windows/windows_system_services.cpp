@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "platform/windows/database_file_path.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_clock.h"
@@ -55,7 +56,7 @@ class WindowsSystemServices : public SystemServices {
             program.network,
             program.verifier,
             executableDirectory_,
-            [](const std::string& path) { return path; },
+            windows::DatabaseFilePath,
             "Microsoft Access Driver (*.mdb)"};
   }
 

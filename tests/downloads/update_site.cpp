@@ -6,11 +6,16 @@ namespace torv::downloads::testing {
 
 void PublishRelease(const std::string& isoDate, const std::vector<ReleaseFile>& files,
                     const std::string& privateKey) {
-  const std::string folder = (Servers().nginx.Root() / "ftp" / "autocad").string();
+  PublishRelease(Servers().nginx.Root(), isoDate, files, privateKey);
+}
+
+void PublishRelease(const std::filesystem::path& siteRoot, const std::string& isoDate,
+                    const std::vector<ReleaseFile>& files, const std::string& privateKey) {
+  const std::filesystem::path folder = siteRoot / "ftp" / "autocad";
   std::vector<std::string> command = {TORV_SOURCE_DIR "/tools/sign-update.sh", "manifest", privateKey,
-                                      isoDate, folder};
+                                      isoDate, folder.string()};
   for (const auto& file : files) {
-    Servers().Publish("/ftp/autocad/" + file.name, file.bytes);
+    WriteHostFile(folder / file.name, file.bytes);
     command.push_back(file.name);
   }
   RunCommand(command);

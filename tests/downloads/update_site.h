@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct ReleaseFile {
 // dated 'isoDate' (YYYY-MM-DD) and signed with 'privateKey'.
 void PublishRelease(const std::string& isoDate, const std::vector<ReleaseFile>& files,
                     const std::string& privateKey = kTestPrivateKey);
+// The same on the site whose files lie below 'siteRoot' (another process's
+// nginx, say).
+void PublishRelease(const std::filesystem::path& siteRoot, const std::string& isoDate,
+                    const std::vector<ReleaseFile>& files, const std::string& privateKey = kTestPrivateKey);
 
 inline void PublishStatus(const std::string& dateGlobal) {
   Servers().Publish("/ftp/autocad/status_up.ini", "[Update]\r\ndate_global=" + dateGlobal + "\r\n");

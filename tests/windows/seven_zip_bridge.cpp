@@ -6,8 +6,6 @@
 // test that unpacks as the product does.
 #include "platform/windows/win32.h"
 
-#include <shellapi.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -79,13 +77,38 @@ std::string HostArguments(const std::vector<std::wstring>& arguments) {
   return line;
 }
 
+// The words of a command line as 7-Zip splits it: blanks outside quotes
+// part them and a quote toggles, but a backslash escapes nothing, so the
+// product's -o"C:\folder\" is one word (CommandLineToArgvW would read \"
+// as a quote inside it).
+std::vector<std::wstring> SevenZipWords(const std::wstring& line) {
+  std::vector<std::wstring> words;
+  std::wstring word;
+  bool quoted = false;
+  bool inWord = false;
+  for (const wchar_t c : line) {
+    if ((c == L' ' || c == L'\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    if (c == L'"') {
+      quoted = !quoted;
+    } else {
+      word += c;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
 }  // namespace
 
 int main() {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  const std::vector<std::wstring> arguments(words + 1, words + count);
-  LocalFree(words);
+  const std::vector<std::wstring> words = SevenZipWords(GetCommandLineW());
+  const std::vector<std::wstring> arguments(words.begin() + (words.empty() ? 0 : 1), words.end());
 
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);

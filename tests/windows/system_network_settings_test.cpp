@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/network.h"
+#include "platform/windows/wide_text.h"
 #include "platform/windows/win32.h"
 #include "tests/downloads/host_files.h"
 #include "tests/downloads/test_site.h"
+#include "tests/windows/connection_settings.h"
 #include "tests/windows/wine_stage.h"
 
 namespace torv::platform {
@@ -62,45 +64,29 @@ TEST(SystemStore, TrustsTheServersOfItsRootsAndOnlyForTheirNames) {
   EXPECT_EQ(notInStore.body, "");
 }
 
-// The user's Internet settings as Windows keeps them: one binary value.
+// The user's Internet settings naming a proxy for as long as the object lives.
 class InternetSettingsProxy {
  public:
-  static constexpr wchar_t kKey[] =
-      L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
-  static constexpr wchar_t kValue[] = L"DefaultConnectionSettings";
+  static inline const std::wstring kKey = windows::ToWide(windows_testing::kConnectionsKey);
+  static inline const std::wstring kValue = windows::ToWide(windows_testing::kConnectionSettingsValue);
 
   explicit InternetSettingsProxy(const std::string& proxy) {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+                    nullptr);
     DWORD size = 0;
-    if (RegQueryValueExW(key_, kValue, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key_, kValue.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
       old_.resize(size);
-      RegQueryValueExW(key_, kValue, nullptr, nullptr, old_.data(), &size);
+      RegQueryValueExW(key_, kValue.c_str(), nullptr, nullptr, old_.data(), &size);
       hadOld_ = true;
     }
-    // Version, change counter, flags (direct and named proxy), then the
-    // proxy, the bypass list and the script address, each with its length.
-    std::vector<BYTE> blob;
-    const auto dword = [&blob](std::uint32_t value) {
-      for (int i = 0; i < 4; ++i) blob.push_back(static_cast<BYTE>(value >> (8 * i)));
-    };
-    const auto text = [&blob, &dword](const std::string& value) {
-      dword(static_cast<std::uint32_t>(value.size()));
-      blob.insert(blob.end(), value.begin(), value.end());
-    };
-    dword(0x46);
-    dword(1);
-    dword(0x1 | 0x2);
-    text(proxy);
-    text("");
-    text("");
-    blob.resize(blob.size() + 32, 0);
-    RegSetValueExW(key_, kValue, 0, REG_BINARY, blob.data(), static_cast<DWORD>(blob.size()));
+    const std::vector<BYTE> blob = windows_testing::ConnectionSettingsNaming(proxy);
+    RegSetValueExW(key_, kValue.c_str(), 0, REG_BINARY, blob.data(), static_cast<DWORD>(blob.size()));
   }
   ~InternetSettingsProxy() {
     if (hadOld_) {
-      RegSetValueExW(key_, kValue, 0, REG_BINARY, old_.data(), static_cast<DWORD>(old_.size()));
+      RegSetValueExW(key_, kValue.c_str(), 0, REG_BINARY, old_.data(), static_cast<DWORD>(old_.size()));
     } else {
-      RegDeleteValueW(key_, kValue);
+      RegDeleteValueW(key_, kValue.c_str());
     }
     RegCloseKey(key_);
   }

@@ -1,0 +1,330 @@
+// torv-installer.exe, the MinGW build of the unattended program, run by Wine
+// on a workstation in the Wine stage's throwaway prefix: the user's profile
+// as Wine makes it, AutoCAD Electrical's folders, its catalog and footprint
+// databases (the Access stand-in, reached through Wine's odbc32 and the
+// host's SQLite3 driver), its icon menu, and the installer's folder with
+// data, 7-Zip (the bridge to the host's 7zz) and config.ini. The download
+// server is the stage's nginx whose authority is in the prefix's root store;
+// the 3D models come from the stage's FTP service. Started by
+// scripts/run-wine-tests.sh, which names the prefix, the cross build and
+// the servers in the environment.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/access_stand_in/database_for_driver.h"
+#include "tests/console/program_run.h"
+#include "tests/downloads/model_archive.h"
+#include "tests/downloads/update_site.h"
+#include "tests/fixtures/workstation.h"
+#include "tests/windows/connection_settings.h"
+
+extern char** environ;
+
+namespace torv::console {
+namespace {
+
+using namespace fixture;
+using downloads::testing::ReadHostFile;
+using downloads::testing::WriteHostFile;
+
+std::string Stage(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || *value == '\0')
+    throw std::runtime_error(std::string(name) + " is not set: run this test with scripts/run-wine-tests.sh");
+  return value;
+}
+
+const std::string kInstaller = "C:\\TORV AutoCAD Installer\\";
+const std::string kModels = "C:\\users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
+// The marker of a complete unpack and its size, as data\product.json names them.
+const std::string kMarker = "CB/ТОРВ/ВА-ТОРВ-250.ipt";
+constexpr std::size_t kMarkerSize = 1843712;
+constexpr std::uintmax_t kModelsFreeSpace = 5079115718;
+
+// The user Wine runs as, whose profile the prefix holds.
+std::string WineUser() {
+  const passwd* user = getpwuid(getuid());
+  if (user == nullptr) throw std::runtime_error("no name for this user");
+  return user->pw_name;
+}
+
+// What a run printed, for a failure's message.
+std::string Shown(const Result& result) {
+  std::string text;
+  for (const std::string& line : result.out) text += line + "\n";
+  return text + result.errors;
+}
+
+// Each table's rows, column by column, in the order the database keeps them.
+using TableRows = std::map<std::string, std::vector<platform::odbc::Rows::Row>>;
+
+TableRows ReadTables(const fs::path& file) {
+  auto database =
+      platform::access_stand_in::DatabaseForDriver(std::make_shared<platform::odbc::Environment>(), "SQLite3",
+                                                   [](const std::string& path) { return path; });
+  database->Open(file.string());
+  TableRows tables;
+  for (const std::string& table : database->Tables()) {
+    const platform::odbc::Rows rows = database->Select("select * from [" + table + "]");
+    for (std::size_t row = 0; row < rows.Size(); ++row) tables[table].push_back(rows.At(row));
+    tables[table];  // an empty table counts too
+  }
+  database->Close();
+  return tables;
+}
+
+// The workstation is built once, since every program start costs Wine
+// seconds; each test sets config.ini and the site as it needs them.
+class UnattendedUnderWineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path driveC = fs::path(Stage("WINEPREFIX")) / "drive_c";
+    const std::string profile = "C:\\users\\" + WineUser();
+    // Wine links Documents to the host's own when the host has one; this
+    // prefix is thrown away, so its Documents is made a folder of its own.
+    const fs::path documents = driveC / "users" / WineUser() / "Documents";
+    if (fs::is_symlink(documents)) {
+      fs::remove(documents);
+      fs::create_directory(documents);
+    }
+    root_ = new downloads::testing::TempFolder;
+    fs::create_directories(root_->Path() / "drives");
+    fs::create_directory_symlink(driveC, root_->Path() / "drives" / "C");
+    // ASCII: Wine's odbc32 does not hand a Cyrillic path to the host's
+    // driver intact, and Wine's cmd ignores chcp 1251.
+    machine_ = new fixtures::Workstation(root_->Path(), {profile, "C:\\users\\Public", kInstaller});
+    machine_->BuildDemoMachine();
+    const fs::path build = Stage("TORV_TEST_WINDOWS_BUILD");
+    const std::initializer_list<std::pair<const char*, const char*>> programs = {
+        {"console/torv-installer.exe", "torv-installer.exe"},
+        {"tests/windows/7zG.exe", "7z\\7zG.exe"},
+        {"tests/windows/torv_old_installer.exe", "TORV_AutoCAD_Installer.exe"}};
+    for (const auto& [built, name] : programs)
+      machine_->WriteFile(kInstaller + name, ReadHostFile(build / built));
+    machine_->WriteFile(kInstaller + "7z\\7z.dll", "7-Zip's library");
+    machine_->WriteFile(kInstaller + "update-key.pem", ReadHostFile(downloads::testing::kTestPublicKey));
+  }
+  static void TearDownTestSuite() {
+    delete machine_;
+    delete root_;
+  }
+
+  // config.ini: the stage's nginx, trusted through the prefix's root store;
+  // the update key of the tests; the Access stand-in's driver.
+  void WriteConfig(const std::string& localDate) {
+    machine_->WriteConfigIni("[Update]\r\nlocal_date=" + localDate +
+                             "\r\nPublicKey=update-key.pem\r\n[Download]\r\nServer=localhost:" +
+                             Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
+  }
+  void PublishStatus(const std::string& date) {
+    WriteHostFile(Site() / "status_up.ini", "[Update]\r\ndate_global=" + date + "\r\n");
+  }
+  // Where nginx serves /ftp/autocad/.
+  static fs::path Site() { return fs::path(Stage("TORV_TEST_SITE_ROOT")) / "ftp" / "autocad"; }
+
+  // torv-installer.exe started by Wine from its folder, as a deployment tool
+  // would start it.
+  Result Run(const Lines& arguments) {
+    Lines command = {Host(kInstaller + "torv-installer.exe").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunWine(command);
+  }
+  // A program under Wine, in the installer's folder.
+  Result RunWine(const Lines& arguments) {
+    Lines command = {"wine"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::map<std::string, std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+      const std::string text = *variable;
+      environment[text.substr(0, text.find('='))] = text.substr(text.find('=') + 1);
+    }
+    return RunProcess(command, environment, Host(kInstaller), root_->Path());
+  }
+  static fs::path Host(const std::string& windowsPath) { return machine_->Native(windowsPath); }
+  std::string Read(const std::string& windowsPath) { return machine_->ReadFile(windowsPath); }
+  bool Exists(const std::string& windowsPath) { return machine_->Exists(windowsPath); }
+
+  static std::string Support() {
+    return machine_->Folders().userProfile +
+           "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
+  }
+  static std::string Catalogs() {
+    return machine_->Folders().userProfile + "\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
+  }
+
+  static downloads::testing::TempFolder* root_;
+  static fixtures::Workstation* machine_;
+};
+
+downloads::testing::TempFolder* UnattendedUnderWineTest::root_ = nullptr;
+fixtures::Workstation* UnattendedUnderWineTest::machine_ = nullptr;
+
+TEST_F(UnattendedUnderWineTest, InstallAllThenRemoveAllLeavesTheCatalogAndTheMenuAsTheyWere) {
+  WriteConfig("15.03.2024");
+  PublishStatus("15.03.2024");
+  const std::string menuFile = Support() + "ACE_IEC_MENU.DAT";
+  const std::string menu = Read(menuFile);
+  const TableRows catalog = ReadTables(Host(Catalogs() + "default_cat.mdb"));
+  const TableRows footprints = ReadTables(Host(Catalogs() + "footprint_lookup.mdb"));
+
+  const Result installed = Run({"install", "all"});
+
+  EXPECT_EQ(installed.status, 0) << Shown(installed);
+  EXPECT_TRUE(Printed(installed, "Сообщение: Подключение базы выполнено успешно"));
+  EXPECT_TRUE(Printed(installed, "Сообщение: Установка базы успешно завершена"));
+  EXPECT_TRUE(Printed(installed, "  таблица CB: удалено строк 0, добавлено 2"));
+  EXPECT_TRUE(Printed(installed, "  таблица PNEU-VAC: удалено строк 0, добавлено 1"));
+  EXPECT_TRUE(Printed(installed, "  строк в таблице габаритных чертежей: 2"));
+  EXPECT_TRUE(Printed(installed, "  изменён файл меню: " + menuFile));
+  EXPECT_NE(Read(menuFile).find("ТОРВ|IMAGES\\torv.png|$S=M400"), std::string::npos);
+  EXPECT_TRUE(Exists(Support() + "Images\\torv.png"));
+  EXPECT_NE(ReadTables(Host(Catalogs() + "default_cat.mdb")), catalog);
+
+  const Result removed = Run({"remove", "all", "--yes"});
+
+  EXPECT_EQ(removed.status, 0) << Shown(removed);
+  EXPECT_TRUE(Printed(removed, "Будет удалено:"));
+  EXPECT_TRUE(Printed(removed, "Сообщение: Удаление завершено успешно"));
+  EXPECT_TRUE(Printed(removed, "  таблица CB: удалено строк 2, добавлено 0"));
+  // SQLite keeps freed pages and counts its changes in the file's header,
+  // so the stand-in's files come back row for row, not byte for byte.
+  // The installation adds the two tables of the pneumatic groups that the
+  // catalog lacked; the removal leaves them, empty.
+  TableRows withPneumatics = catalog;
+  withPneumatics["PNEU-GAU"];
+  withPneumatics["PNEU-VAC"];
+  EXPECT_EQ(ReadTables(Host(Catalogs() + "default_cat.mdb")), withPneumatics);
+  EXPECT_EQ(ReadTables(Host(Catalogs() + "footprint_lookup.mdb")), footprints);
+  EXPECT_EQ(Read(menuFile), menu);
+  EXPECT_FALSE(Exists(Support() + "Images\\torv.png"));
+}
+
+TEST_F(UnattendedUnderWineTest, ModelsFromTheFtpServiceAreUnpackedByWinesCmdAndTheBridge) {
+  // No override of the free space on Windows: the prefix's C: must have it.
+  struct statvfs drive {};
+  ASSERT_EQ(statvfs(Host("C:\\").c_str(), &drive), 0);
+  ASSERT_GT(static_cast<std::uintmax_t>(drive.f_bavail) * drive.f_frsize, kModelsFreeSpace)
+      << "the 3D step needs 4.73 GiB free on drive C:, the Wine prefix in " << Stage("WINEPREFIX");
+  WriteConfig("15.03.2024");
+  PublishStatus("15.03.2024");
+  downloads::testing::WriteModelArchive(
+      fs::path(Stage("TORV_TEST_FTP_ROOT")) / "autocad" / "3D.7z",
+      {{kMarker, std::string(kMarkerSize, 'M')}, {"MS/ТОРВ/КМ-ТОРВ-25.ipt", "x"}});
+
+  const Result installed = Run({"install", "CB", "--models", "--model-folder", kModels, "--delete-archive",
+                                "--unpack-timeout", "120"});
+
+  EXPECT_EQ(installed.status, 0) << Shown(installed);
+  const auto question = std::find(installed.out.begin(), installed.out.end(),
+                                  "Вопрос: Удалить загруженный архив с 3д моделями?");
+  ASSERT_NE(question, installed.out.end()) << Shown(installed);
+  EXPECT_EQ(*(question + 1), "  Ответ: Да (--delete-archive)");
+  EXPECT_EQ(*(question + 2), "Сообщение: Распаковка завершена успешно!");
+  EXPECT_EQ(*(question + 3), "Проверка распаковки: файл-маркер 3D моделей на месте, распаковка полная.");
+  EXPECT_EQ(Read(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt").size(), kMarkerSize);
+  EXPECT_EQ(Read(kModels + "MS\\ТОРВ\\КМ-ТОРВ-25.ipt"), "x");
+  EXPECT_FALSE(Exists(kModels + "3D.7z"));
+
+  const Result removed = Run({"remove", "all", "--yes"});
+  EXPECT_EQ(removed.status, 0) << Shown(removed);
+  EXPECT_FALSE(Exists(kModels + "CB\\ТОРВ"));
+}
+
+TEST_F(UnattendedUnderWineTest, ProxyNamedInTheUsersInternetSettingsCarriesTheUpdateCheck) {
+  WriteConfig("15.03.2024");
+  PublishStatus("15.03.2024");
+  const std::string key = std::string("HKCU\\") + windows_testing::kConnectionsKey;
+  std::string hex;
+  for (const std::uint8_t byte :
+       windows_testing::ConnectionSettingsNaming("127.0.0.1:" + Stage("TORV_TEST_PROXY_PORT"))) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xf];
+  }
+  ASSERT_EQ(RunWine({"reg", "add", key, "/v", windows_testing::kConnectionSettingsValue, "/t", "REG_BINARY",
+                     "/d", hex, "/f"})
+                .status,
+            0);
+
+  const Result checked = Run({"test-connection"});
+
+  RunWine({"reg", "delete", key, "/v", windows_testing::kConnectionSettingsValue, "/f"});
+  EXPECT_EQ(checked.status, 0) << Shown(checked);
+  EXPECT_FALSE(Printed(
+      checked, "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:"));
+  const std::string log = ReadHostFile(Stage("TORV_TEST_PROXY_LOG"));
+  EXPECT_NE(log.find("CONNECT localhost:" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT")), std::string::npos) << log;
+}
+
+// The release of 15.03.2024: the new installer in the archive, and 7-Zip
+// as the installer's folder has it.
+void PublishRelease(const fs::path& scratch) {
+  const fs::path build = Stage("TORV_TEST_WINDOWS_BUILD");
+  const fs::path archive = scratch / "TORV_AE_install.7z";
+  downloads::testing::WriteModelArchive(
+      archive,
+      {{"TORV_AutoCAD_Installer.exe", ReadHostFile(build / "tests/windows/torv_new_installer.exe")}});
+  downloads::testing::PublishRelease(fs::path(Stage("TORV_TEST_SITE_ROOT")), "2024-03-15",
+                                     {{"TORV_AE_install.7z", ReadHostFile(archive)},
+                                      {"7z/7zG.exe", ReadHostFile(build / "tests/windows/7zG.exe")},
+                                      {"7z/7z.dll", "7-Zip's library"}});
+}
+
+TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASignedOneOnlyWhenAllowed) {
+  const std::string sevenZip = Read(kInstaller + "7z\\7zG.exe");
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishRelease(root_->Path());
+  // One byte changed after signing, the size kept.
+  std::string changed = ReadHostFile(Site() / "7z" / "7zG.exe");
+  changed[changed.size() / 2] ^= 1;
+  WriteHostFile(Site() / "7z" / "7zG.exe", changed);
+
+  const Result tampered = Run({"test-connection", "--allow-update"});
+
+  EXPECT_EQ(tampered.status, 0) << Shown(tampered);
+  EXPECT_TRUE(
+      Printed(tampered, "Ошибка: Обновление не установлено: файл не совпадает с манифестом обновления:"));
+  EXPECT_TRUE(Printed(tampered, "  " + kInstaller + "7z\\7zG.exe"));
+  EXPECT_EQ(Read(kInstaller + "7z\\7zG.exe"), sevenZip);
+  EXPECT_FALSE(Exists(kInstaller + "cmdupdate.cmd"));
+  EXPECT_FALSE(Exists(kInstaller + "TORV_AE_install.7z"));
+
+  PublishRelease(root_->Path());
+  const Result reported = Run({"test-connection"});
+
+  EXPECT_EQ(reported.status, 0) << Shown(reported);
+  EXPECT_TRUE(Printed(reported,
+                      "Доступно обновление программы и данных. Оно не установлено: для установки добавьте "
+                      "--allow-update."));
+  EXPECT_FALSE(Exists(kInstaller + "cmdupdate.cmd"));
+
+  const Result started = Run({"test-connection", "--allow-update"});
+
+  EXPECT_EQ(started.status, 3) << Shown(started);
+  EXPECT_TRUE(Printed(started,
+                      "Запущено обновление программы, команда не выполнена. Повторите её после обновления."));
+  // The scripts, run by Wine's cmd, unpack with the bridge, move the new
+  // installer into place and start it.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!Exists(kInstaller + "started.txt") && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(Exists(kInstaller + "started.txt"));
+  EXPECT_EQ(Read(kInstaller + "started.txt"), "new");
+  EXPECT_EQ(
+      Read(kInstaller + "TORV_AutoCAD_Installer.exe"),
+      ReadHostFile(fs::path(Stage("TORV_TEST_WINDOWS_BUILD")) / "tests/windows/torv_new_installer.exe"));
+  EXPECT_TRUE(Exists(kInstaller + "update-installed.txt"));
+}
+
+}  // namespace
+}  // namespace torv::console
