@@ -44,24 +44,22 @@ class RecordingView : public ModelPackageView {
 };
 
 // A loopback or LAN transfer reads a few kilobytes at a time: showing each
-// read and turning the event loop for it (a repaint each) costs the window
-// more than the transfer itself.
-TEST(SockGetCallBack, ShowsTheProgressWhenTheBarHasMovedNotAtEveryRead) {
+// read, or each hundredth of the bar, and turning the event loop for it (a
+// repaint each) costs a fast transfer more than the transfer itself.
+TEST(SockGetCallBack, ShowsTheProgressEvery50MillisecondsNotAtEveryRead) {
   const CommaLocale locale;
   RecordingView view;
   ModelTransfer transfer;
   transfer.remoteSize = 2048LL * kMegabyte;
+  const auto start = std::chrono::steady_clock::now();
   for (int read = 0; read < 2048 * 64; ++read) SockGetCallBack(transfer, locale, view, 16384);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(transfer.receivedBytes, 2147483648.0);
-  // A step for each hundredth of the bar (20 of its 2048 megabytes), the
-  // first read and the last, and a turn for every 50 ms the loop itself may
-  // have taken on a busy machine.
-  EXPECT_GE(view.turns.size(), 100u);
-  EXPECT_LE(view.turns.size(), 200u);
+  // The first read, the last, and a turn for each 50 ms the loop took.
+  EXPECT_LE(view.turns.size(), 3u + static_cast<std::size_t>(elapsed / std::chrono::milliseconds(50)));
   EXPECT_EQ(view.turns.front().counter, "0,02");  // the first read is shown at once
-  EXPECT_EQ(view.turns[1].position, 20);
-  EXPECT_EQ(view.turns.back().position, 2048);  // and so is the last
+  EXPECT_EQ(view.turns.back().position, 2048);    // and so is the last
   EXPECT_EQ(view.turns.back().counter, "2048");
 }
 
