@@ -130,19 +130,12 @@ void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, Mo
                      std::size_t bytesRead) {
   transfer.receivedBytes += static_cast<double>(bytesRead);
   const double megabytes = transfer.receivedBytes / 1024 / 1024;
-  const int position = Rounded(megabytes);
   const auto now = std::chrono::steady_clock::now();
-  if (transfer.shown) {
-    const int step = std::max(1, Rounded(static_cast<double>(transfer.remoteSize) / 1024 / 1024) / 100);
-    const bool complete =
-        transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
-    if (position - transfer.shown->position < step && now - transfer.shown->at < kProgressInterval &&
-        !complete) {
-      return;
-    }
-  }
-  transfer.shown = ModelTransfer::Shown{position, now};
-  view.SetPosition(position);
+  const bool complete =
+      transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
+  if (transfer.shownAt && now - *transfer.shownAt < kProgressInterval && !complete) return;
+  transfer.shownAt = now;
+  view.SetPosition(Rounded(megabytes));
   view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
   view.ProcessPendingEvents();
 }

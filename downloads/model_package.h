@@ -64,13 +64,8 @@ struct ModelTransfer {
   // Bytes read from the data connection. A double holds the count of a file
   // of many gigabytes exactly and divides into megabytes as shown.
   double receivedBytes = 0;
-  // The bar's position when the progress was last shown, and when; none
-  // before the first read.
-  struct Shown {
-    int position = 0;
-    std::chrono::steady_clock::time_point at;
-  };
-  std::optional<Shown> shown;
+  // When the progress was last shown; none before the first read.
+  std::optional<std::chrono::steady_clock::time_point> shownAt;
 };
 
 // What one 3D step did.
@@ -87,11 +82,11 @@ struct ModelPackageReport {
 ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view);
 
 // One read on the data connection: counts the bytes. The progress is shown,
-// and the window processes its pending events, on the first read, when the
-// bar has moved by a hundredth of its length (at least a megabyte), when
+// and the window processes its pending events, on the first read, when
 // 50 ms have passed since it was last shown, and when the size SIZE reported
 // has arrived: a transfer reads a few kilobytes at a time, and a repaint for
-// each would cost more than the transfer.
+// each, or for each hundredth of the bar, would cost a fast transfer more
+// than the transfer.
 void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
                      std::size_t bytesRead);
 
