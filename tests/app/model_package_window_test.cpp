@@ -71,7 +71,7 @@ class ModelPackageWindowTest : public WindowTest {
     return options;
   }
 
-  void StartFtp() { ftp_.emplace(); }
+  void StartFtp(int sendLimit = 0) { ftp_.emplace(downloads::testing::kFtpPort, sendLimit); }
   std::vector<std::string> FtpCommands() const {
     return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
   }
@@ -109,7 +109,8 @@ class ModelPackageWindowTest : public WindowTest {
 namespace {
 
 TEST_F(ModelPackageWindowTest, DownloadShowsItsProgressRefusesASecondStartAndWritesArchiveAndScript) {
-  StartFtp();
+  // Slow enough for the window to show its progress several times.
+  StartFtp(1 << 20);
   const std::string archive = Bytes(2621440);  // 2,5 MB
   ftp_->Publish("autocad/3D.7z", archive);
   workstation_.WriteFile(kModels + "3D.7z", "an older archive, longer than nothing at all");

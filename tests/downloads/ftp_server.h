@@ -16,9 +16,11 @@ inline constexpr int kFtpPort = 2121;
 
 // An anonymous read-only FTP server (Debian's pyftpdlib) on 127.0.0.1,
 // serving a folder of its own; started with the object, ended by its PID.
+// 'sendLimit' caps what it sends, in bytes per second (0: no cap), for a
+// transfer that must last a while even on loopback.
 class FtpServer {
  public:
-  explicit FtpServer(int port = kFtpPort);
+  explicit FtpServer(int port = kFtpPort, int sendLimit = 0);
 
   int Port() const { return port_; }
   const std::filesystem::path& Root() const { return root_; }

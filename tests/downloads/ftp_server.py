@@ -1,13 +1,14 @@
 # The download server's FTP service for the tests: anonymous, read-only, on
-# 127.0.0.1. Every command line it receives is appended to the log file.
+# 127.0.0.1. Every command line it receives is appended to the log file. A
+# send limit above 0 caps the data it sends, in bytes per second.
 import logging
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, port, log = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+root, port, log, send_limit = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
 # Quiet unless something goes wrong; a logger with a handler is left as it is.
 quiet = logging.getLogger("pyftpdlib")
 quiet.addHandler(logging.StreamHandler())
@@ -24,6 +25,11 @@ class Handler(FTPHandler):
         super().pre_process_command(line, cmd, arg)
 
 
+if send_limit > 0:
+    class Throttled(ThrottledDTPHandler):
+        write_limit = send_limit
+
+    Handler.dtp_handler = Throttled
 Handler.authorizer = authorizer
 Handler.banner = "torv test ftp"
 server = FTPServer(("127.0.0.1", port), Handler)
