@@ -121,7 +121,9 @@ TEST_F(RecordedCommandsTest, TheInstallLogRecordsEachCommand) {
   core_->Remove();
 
   const std::string log = machine_.ReadFile(kLocalData + "install.log");
-  const std::string backup = core_->Backups()[1].name;
+  const std::vector<Backup> backups = core_->Backups();
+  ASSERT_EQ(backups.size(), 2u);
+  const std::string backup = backups[1].name;
   const std::string installation = log.substr(0, log.find("Удаление ==="));
   EXPECT_TRUE(installation.starts_with("=== "));
   for (const std::string& line :
