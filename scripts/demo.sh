@@ -63,6 +63,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   "$root/torv-installer.sh" install all --models || status=$?
   echo
   echo "demo: exit status $status; the install log is in $TORV_DRIVES/C/Users/Инженер/AppData/Local/ТОРВ AutoCAD Installer/install.log"
+  echo "demo: the download server ends with the demo, so the commands below also say that the update"
+  echo "      check could not reach it; the command itself runs as before."
   echo "demo: to see what a removal would take, and then to remove it:"
   echo "  $root/torv-installer.sh remove all"
   echo "  $root/torv-installer.sh remove all --yes"
