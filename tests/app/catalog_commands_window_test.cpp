@@ -6,6 +6,7 @@
 
 #include "catalog/database_operations.h"
 #include "tests/app/window_fixture.h"
+#include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/eventually.h"
 
 namespace torv::app {
@@ -15,11 +16,7 @@ using fixtures::Workstation;
 using platform::MessageKind;
 using Lines = std::vector<std::string>;
 
-const std::string kInstaller(Workstation::kInstallerDirectory);
-const std::string kSupport =
-    "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
-const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
-const std::string kModels = "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
+using namespace fixtures::demo_paths;
 
 class CatalogCommandsWindowTest : public WindowTest {
  protected:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/console/program_run.h"
+#include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/workstation.h"
 
 namespace torv::console::fixture {
@@ -14,14 +15,7 @@ namespace torv::console::fixture {
 namespace fs = std::filesystem;
 using fixtures::Workstation;
 
-inline const std::string kInstaller(Workstation::kInstallerDirectory);
-inline const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
-inline const std::string kCatalog = kCatalogs + "default_cat.mdb";
-inline const std::string kFootprints = kCatalogs + "footprint_lookup.mdb";
-inline const std::string kSupport =
-    "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
-inline const std::string kMenuFile = kSupport + "ACE_IEC_MENU.DAT";
-inline const std::string kLocalData = "C:\\Users\\Инженер\\AppData\\Local\\ТОРВ AutoCAD Installer\\";
+using namespace fixtures::demo_paths;
 
 class ConsoleProgramTest : public ::testing::Test {
  protected:

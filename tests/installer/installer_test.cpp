@@ -12,6 +12,7 @@
 #include "catalog/database_operations.h"
 #include "catalog/product_group_table.h"
 #include "settings/ini_file.h"
+#include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/named_process.h"
 #include "tests/fixtures/workstation.h"
@@ -24,12 +25,7 @@ using fixtures::Workstation;
 using platform::MessageKind;
 using Lines = std::vector<std::string>;
 
-const std::string kInstaller(Workstation::kInstallerDirectory);
-const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
-const std::string kCatalog = kCatalogs + "default_cat.mdb";
-const std::string kMenuFile =
-    "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical "
-    "2018\\R22.0\\rus\\Support\\ACE_IEC_MENU.DAT";
+using namespace fixtures::demo_paths;
 // The demo machine's download server is a closed port.
 const std::string kOffline =
     "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + kInstaller +

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "settings/ini_file.h"
+#include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/installer/core_on_demo_machine.h"
 
@@ -15,14 +16,7 @@ namespace fs = std::filesystem;
 using fixtures::Workstation;
 using Lines = std::vector<std::string>;
 
-const std::string kInstaller(Workstation::kInstallerDirectory);
-const std::string kCatalogs = "C:\\Users\\Инженер\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
-const std::string kCatalog = kCatalogs + "default_cat.mdb";
-const std::string kFootprints = kCatalogs + "footprint_lookup.mdb";
-const std::string kSupport =
-    "C:\\Users\\Инженер\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
-const std::string kMenuFile = kSupport + "ACE_IEC_MENU.DAT";
-const std::string kLocalData = "C:\\Users\\Инженер\\AppData\\Local\\ТОРВ AutoCAD Installer\\";
+using namespace fixtures::demo_paths;
 const std::string kBackups = kLocalData + "backups\\";
 
 class RecordedCommandsTest : public CoreOnDemoMachine {
