@@ -77,6 +77,22 @@ TEST_F(RemovalTest, RemovesEverythingOfTheMakerAndKeepsTheRest) {
   EXPECT_TRUE(progress_.calls.empty());
 }
 
+TEST_F(RemovalTest, AReadOnlyMenuFileAndAnOpenCatalogStopTheRemovalBeforeItRemovesAnything) {
+  InstallFirst({"Клеммы"});
+  services_->files.SetReadOnly(menuFile_, true);
+  workstation_.WriteFile(kCatalogs + "default_cat.ldb", "");
+
+  Remove();
+
+  EXPECT_EQ(Texts(), (Lines{"Команда не выполнена, ничего не изменено:\r\n" + kCatalogs +
+                            "default_cat.mdb — открыт в AutoCAD Electrical\r\n" + menuFile_ +
+                            " — только для чтения"}));
+  EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
+  EXPECT_TRUE(Exists(kImages + "torv.png"));
+  EXPECT_TRUE(Exists(kSupport + "ТОРВ.pnl"));
+}
+
 TEST_F(RemovalTest, ASecondRemovalFindsNothingAndStillSucceeds) {
   InstallFirst({"Клеммы"});
   view_.edit4 = kModels;

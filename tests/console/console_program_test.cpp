@@ -159,5 +159,54 @@ TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
   EXPECT_EQ(TargetFiles(), before);
 }
 
+// A command that cannot do its work writes nothing, names every cause and
+// exits 3; so does a footprint generation that matches no catalog row.
+TEST_F(ConsoleProgramTest, ACommandThatCannotDoItsWorkWritesNothing) {
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Lines installed = TargetFiles();
+  const auto backups = [this] {
+    const fs::path folder = machine_.Native(kLocalData + "backups");
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  const auto backupsBefore = backups();
+
+  fs::rename(machine_.Native(kInstaller + "TORV_install.mdb"), machine_.Native(kInstaller + "прежний.mdb"));
+  fs::permissions(machine_.Native(kCatalog),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const Result refused = Run({"install", "all"});
+  EXPECT_EQ(refused.status, 3) << refused.errors;
+  EXPECT_TRUE(Printed(refused, "Ошибка: Команда не выполнена, ничего не изменено:"));
+  EXPECT_TRUE(Printed(refused, "  " + kCatalog + " — только для чтения"));
+  EXPECT_TRUE(Printed(refused, "  " + kInstaller + "TORV_install.mdb — не найден"));
+  EXPECT_EQ(TargetFiles(), installed);
+  EXPECT_EQ(backups(), backupsBefore);
+
+  fs::permissions(machine_.Native(kCatalog), fs::perms::owner_write, fs::perm_options::add);
+  fs::rename(machine_.Native(kInstaller + "прежний.mdb"), machine_.Native(kInstaller + "TORV_install.mdb"));
+  const Result generated = Run({"footprints"});
+  EXPECT_EQ(generated.status, 3) << generated.errors;
+  EXPECT_TRUE(Printed(generated,
+                      "Ошибка: Ни одна строка каталога не подошла к таблице серий: таблица "
+                      "габаритных чертежей не изменена."));
+  EXPECT_EQ(TargetFiles(), installed);
+}
+
+// The machine of `make demo`: its catalog is one the series table knows.
+class ShowcaseProgramTest : public ConsoleProgramTest {
+  void Build(const Workstation& machine) override { machine.BuildShowcaseMachine(); }
+};
+
+TEST_F(ShowcaseProgramTest, TheDemosFootprintGenerationWritesRows) {
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Result generated = Run({"footprints"});
+  EXPECT_EQ(generated.status, 0) << generated.errors;
+  const std::string lead = "  строк в таблице габаритных чертежей: ";
+  const auto line = std::find_if(generated.out.begin(), generated.out.end(),
+                                 [&](const std::string& printed) { return printed.starts_with(lead); });
+  ASSERT_NE(line, generated.out.end()) << ::testing::PrintToString(generated.out);
+  EXPECT_GT(std::stoi(line->substr(lead.size())), 0) << *line;
+}
+
 }  // namespace
 }  // namespace torv::console
