@@ -8,6 +8,7 @@
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "catalog/footprint_generation.h"
+#include "catalog/write_checks.h"
 #include "platform/counting_dialogs.h"
 #include "platform/file_system.h"
 #include "support_files/progress_view.h"
@@ -71,6 +72,11 @@ struct CommandOutcome {
 // no error box, else 'withErrors' followed by their number, as an error box.
 CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& success,
                             const std::string& withErrors);
+
+// The checks of the installation and the removal before their first write:
+// the Support and library folders, the catalog and footprint databases and
+// the menu files to patch. The installation adds its sources.
+WriteChecks TargetChecks(const CatalogCommand& command);
 
 // The checks have passed and the first write comes: beforeFirstWrite is told
 // of the catalog and footprint databases and the menu files to patch.

@@ -76,6 +76,7 @@ CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   const CatalogTarget& target = command.target;
   RebuildSelectedGroupCodes(command);
   const std::vector<std::string> tables = ListTables(command.sets.catalog);
+  if (!TargetChecks(command).Passed(command.dialogs)) return {};
   BeforeWriting(command);
   RemoveCatalogRows(command, tables);
   if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);

@@ -180,12 +180,12 @@ catalog::CatalogCommand Installer::CatalogCommandOnView() {
 catalog::CommandOutcome Installer::GenerateFootprints() {
   return Recorded("Заполнение таблицы габаритных чертежей", false, [this]() -> catalog::CommandOutcome {
     dialogs_.ResetErrorCount();
-    catalog::GenerateFootprintTable(
+    const bool finished = catalog::GenerateFootprintTable(
         databases_,
         {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory,
          [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
         services_.files, services_.locale, dialogs_, *this);
-    return {true, dialogs_.ErrorCount()};
+    return {finished, dialogs_.ErrorCount()};
   });
 }
 

@@ -2,6 +2,7 @@
 // log.
 #include <chrono>
 
+#include "catalog/write_checks.h"
 #include "installer/installer.h"
 #include "installer/local_data.h"
 #include "platform/case_folding.h"
@@ -9,13 +10,6 @@
 
 namespace torv::installer {
 namespace {
-
-// Access keeps "<name>.ldb" beside a database that a program has open.
-std::string LockFileOf(const std::string& database) {
-  const auto dot = database.find_last_of(".\\");
-  if (dot == std::string::npos || database[dot] != '.') return database + ".ldb";
-  return database.substr(0, dot) + ".ldb";
-}
 
 bool IsAccessDatabase(const std::string& path) {
   return path.size() >= 4 && platform::UpperCase(path.substr(path.size() - 4)) == ".MDB";
@@ -109,7 +103,7 @@ catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
     }
     if (AutoCadRunning()) return {};
     for (const BackedUpFile& file : backup->files) {
-      const std::string lock = LockFileOf(file.original);
+      const std::string lock = catalog::AccessLockFile(file.original);
       if (IsAccessDatabase(file.original) && services_.files.FileExists(lock)) {
         dialogs_.Error("База данных открыта в другой программе. Закройте её и повторите операцию:\r\n" +
                        lock);

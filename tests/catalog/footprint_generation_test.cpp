@@ -290,7 +290,7 @@ TEST_F(FootprintGenerationTest, ABadSeriesFileEndsTheGenerationAndMissingDatabas
                                         "footprint_lookup.mdb — только для чтения\r\n" + kInstaller +
                                         "TORV_install.mdb — не найден");
   services_.files.SetReadOnly(kRussianCatalogs + "footprint_lookup.mdb", false);
-  EXPECT_TRUE(ListTables(sets_.footprint).empty());
+  EXPECT_TRUE(FootprintRows(kRussianCatalogs + "footprint_lookup.mdb").empty());
   EXPECT_TRUE(progress_.calls.empty());
 }
 

@@ -184,11 +184,16 @@ TEST_F(ConsoleProgramTest, ACommandThatCannotDoItsWorkWritesNothing) {
 
   fs::permissions(machine_.Native(kCatalog), fs::perms::owner_write, fs::perm_options::add);
   fs::rename(machine_.Native(kInstaller + "прежний.mdb"), machine_.Native(kInstaller + "TORV_install.mdb"));
+  machine_.WriteFile(kInstaller + "data\\series-table.json", R"({"format": 1, "main": [
+    {"when": {"description_contains": "ЩРН"}, "catalog": true, "description": "Щит", "block": "ТОРВ/EN/ЩРН"}],
+    "update_oct_2018": [
+    {"when": {"description_contains": "ЩРВ"}, "catalog": true, "description": "Щит", "block": "ТОРВ/EN/ЩРВ"}]})");
   const Result generated = Run({"footprints"});
-  EXPECT_EQ(generated.status, 3) << generated.errors;
+  EXPECT_EQ(generated.status, 3) << ::testing::PrintToString(generated.out);
   EXPECT_TRUE(Printed(generated,
                       "Ошибка: Ни одна строка каталога не подошла к таблице серий: таблица "
-                      "габаритных чертежей не изменена."));
+                      "габаритных чертежей не изменена."))
+      << ::testing::PrintToString(generated.out);
   EXPECT_EQ(TargetFiles(), installed);
 }
 
