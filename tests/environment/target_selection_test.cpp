@@ -1,11 +1,10 @@
 #include "environment/target_selection.h"
 
-#include "environment/catalog_path_version.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "environment/catalog_path_version.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/environment/fake_target_controls.h"

@@ -96,7 +96,8 @@ TEST(CatalogVersionTest, AYearInTheUserNameIsNotTheVersion) {
   EXPECT_EQ(started.view_.version, "2017");
   EXPECT_EQ(state.AcadVersion, "2017");
   EXPECT_EQ(started.view_.catalogPath, CatalogOf(profile + "\\Documents", "2017"));
-  EXPECT_EQ(state.SupportDir, profile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2017\\R21.0\\rus\\Support\\");
+  EXPECT_EQ(state.SupportDir,
+            profile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2017\\R21.0\\rus\\Support\\");
   EXPECT_EQ(started.Stored("PATH_EXTRA"),
             profile + "\\Documents\\Acade 2017\\AeData\\ru-RU\\Catalogs\\footprint_lookup.mdb");
   started.view_.groups = {"Клеммы"};
