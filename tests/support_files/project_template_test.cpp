@@ -99,6 +99,13 @@ TEST_F(ProjectTemplateTest, ProjectLinesMoveTheLibraryFolderAndTheMenuFile) {
        libsRoot + "Torv\\Iec2\\", "-"},
       {"only a UNC folder", "+[1]\\\\SERVER\\Share\\libs\\\r\n", kLibs, "-"},
       {"only drive folders", "+[1]D:\\Libs\\мои;E:\\Libs\\\r\n", kLibs, "-"},
+      // A library folder must stay under the Libs folder: the removal deletes there.
+      {"library folder up the tree is ignored", "+[1]%SL_DIR%..\\..\\..\\..\\..\\..\\Windows/\r\n", kLibs, "-"},
+      {"library folder up the tree with slashes", "+[1]%SL_DIR%iec2/../../../Windows/\r\n", kLibs, "-"},
+      {"library folder on a drive is ignored", "+[1]%SL_DIR%C:\\Windows/\r\n", kLibs, "-"},
+      {"library folder on a share is ignored", "+[1]%SL_DIR%\\\\srv\\share/\r\n", kLibs, "-"},
+      {"library folder from the root is ignored", "+[1]%SL_DIR%\\Windows/\r\n", kLibs, "-"},
+      {"library text up the tree is ignored", "+[1]..\\..\\Windows/;\r\n", kLibs, "-"},
       {"menu file up the tree is ignored", "+[2]..\\..\\..\\Windows\\win.ini\r\n", kLibs, "-"},
       {"menu file in a subfolder is ignored", "+[2]Menus\\ACE_IEC_MENU.DAT\r\n", kLibs, "-"},
       {"missing absolute menu file is ignored", "+[2]D:\\Меню\\нет.dat\r\n", kLibs, "-"},
