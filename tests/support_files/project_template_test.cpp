@@ -100,7 +100,8 @@ TEST_F(ProjectTemplateTest, ProjectLinesMoveTheLibraryFolderAndTheMenuFile) {
       {"only a UNC folder", "+[1]\\\\SERVER\\Share\\libs\\\r\n", kLibs, "-"},
       {"only drive folders", "+[1]D:\\Libs\\мои;E:\\Libs\\\r\n", kLibs, "-"},
       // A library folder must stay under the Libs folder: the removal deletes there.
-      {"library folder up the tree is ignored", "+[1]%SL_DIR%..\\..\\..\\..\\..\\..\\Windows/\r\n", kLibs, "-"},
+      {"library folder up the tree is ignored", "+[1]%SL_DIR%..\\..\\..\\..\\..\\..\\Windows/\r\n", kLibs,
+       "-"},
       {"library folder up the tree with slashes", "+[1]%SL_DIR%iec2/../../../Windows/\r\n", kLibs, "-"},
       {"library folder on a drive is ignored", "+[1]%SL_DIR%C:\\Windows/\r\n", kLibs, "-"},
       {"library folder on a share is ignored", "+[1]%SL_DIR%\\\\srv\\share/\r\n", kLibs, "-"},
