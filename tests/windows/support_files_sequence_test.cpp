@@ -51,7 +51,7 @@ TEST_F(SupportFilesSequenceTest, MenuFilesArePatchedAndRestored) {
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC_MENU.DAT"), patched);
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC-60617_MENU.DAT"), patched);
 
-  RemoveMenuEntries(files, support + "ACE_IEC_MENU.DAT");
+  RemoveMenuEntries(files, support + "ACE_IEC_MENU.DAT", page);
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC_MENU.DAT"), original);
 }
 
