@@ -50,6 +50,8 @@ WriteChecks TargetChecks(const CatalogCommand& command) {
     checks.TargetDatabase(footprint, false);
   for (const std::string& menu : MenuFilesToPatch(command.files, target.menuFilePath, target.supportDir))
     checks.TargetFile(menu);
+  // Both commands read the maker's menu page: the removal to know its pages.
+  checks.SourceFile(command.files.CurrentDirectory() + std::string(kMakerPageFile));
   return checks;
 }
 

@@ -74,8 +74,9 @@ CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& su
                             const std::string& withErrors);
 
 // The checks of the installation and the removal before their first write:
-// the Support and library folders, the catalog and footprint databases and
-// the menu files to patch. The installation adds its sources.
+// the Support and library folders, the catalog and footprint databases, the
+// menu files to patch and the maker's menu page. The installation adds its
+// databases.
 WriteChecks TargetChecks(const CatalogCommand& command);
 
 // The checks have passed and the first write comes: beforeFirstWrite is told

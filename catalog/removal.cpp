@@ -82,7 +82,8 @@ CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
   DeleteMarkedFiles(command.files, target.imagesDir);
   DeleteMarkedFiles(command.files, target.libsDir);
-  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir);
+  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir,
+                                                       ReadMakerPage(command.files));
   RemoveFootprintTable(command);
   RemovePanelFile(command.files, target.supportDir);
   RemovePanelFolders(command.files, target.libsDir);

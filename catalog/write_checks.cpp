@@ -46,6 +46,10 @@ void WriteChecks::TargetFile(const std::string& path) {
   }
 }
 
+void WriteChecks::SourceFile(const std::string& path) {
+  if (!files_.FileExists(path)) Fail(path, "не найден");
+}
+
 void WriteChecks::SourceDatabase(const std::string& path, const std::vector<std::string>& tables,
                                  const DatabaseDriver& driver) {
   // A connection of its own: the window's sets keep what they are open on.

@@ -27,6 +27,8 @@ class WriteChecks {
   void TargetDatabase(const std::string& path, bool required);
   // A file the command rewrites: there and not read-only.
   void TargetFile(const std::string& path);
+  // A file the command reads its data from must exist.
+  void SourceFile(const std::string& path);
   // A database the command copies from: there, opening on the driver, and
   // holding every one of 'tables'.
   void SourceDatabase(const std::string& path, const std::vector<std::string>& tables,

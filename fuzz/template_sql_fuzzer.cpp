@@ -35,7 +35,8 @@ void CheckTarget(const std::string& libsDir, const std::string& menuFilePath, fu
     const std::string_view name = std::string_view(menuFilePath).substr(kSupport.size());
     if (!HasWayOut(name) && name.find_first_of("\\/") == std::string_view::npos) return;
   }
-  const bool dat = menuFilePath.size() >= 4 && platform::EqualsIgnoreCase(menuFilePath.substr(menuFilePath.size() - 4), ".dat");
+  const bool dat = menuFilePath.size() >= 4 &&
+                   platform::EqualsIgnoreCase(menuFilePath.substr(menuFilePath.size() - 4), ".dat");
   if (!dat || !sandbox.Files().FileExists(menuFilePath)) fuzz::Finding("MenuFilePath is not a menu file");
 }
 
