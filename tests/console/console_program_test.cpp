@@ -8,21 +8,22 @@ namespace {
 
 using namespace fixture;
 
+// The update check that fails is a warning on the error stream.
 const std::string kOffline =
-    "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:";
+    "Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в файле:\n"
+    "  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\n";
 
 TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
   const Result result = Run({"install", "CB,trms"});
 
   EXPECT_EQ(result.status, 0) << result.errors;
-  ASSERT_GE(result.out.size(), 8u);
-  EXPECT_EQ(result.out[0], kOffline);
-  EXPECT_EQ(result.out[1], "  " + kInstaller + "data\\status_up.ini");
-  EXPECT_EQ(result.out[2], "Сообщение: Подключение базы выполнено успешно");
-  EXPECT_EQ(result.out[3], "Сообщение: Установка базы успешно завершена");
-  EXPECT_EQ(result.out[4], "Итог (Установка):");
-  EXPECT_EQ(result.out[5], "  таблица CB: удалено строк 0, добавлено 2");
-  EXPECT_EQ(result.out[6], "  таблица TRMS: удалено строк 0, добавлено 1");
+  EXPECT_NE(result.errors.find(kOffline), std::string::npos) << result.errors;
+  ASSERT_GE(result.out.size(), 6u);
+  EXPECT_EQ(result.out[0], "Сообщение: Подключение базы выполнено успешно");
+  EXPECT_EQ(result.out[1], "Сообщение: Установка базы успешно завершена");
+  EXPECT_EQ(result.out[2], "Итог (Установка):");
+  EXPECT_EQ(result.out[3], "  таблица CB: удалено строк 0, добавлено 2");
+  EXPECT_EQ(result.out[4], "  таблица TRMS: удалено строк 0, добавлено 1");
   EXPECT_TRUE(Printed(result, "  строк в таблице габаритных чертежей: 2"));
   EXPECT_TRUE(Printed(result, "  изменён файл меню: " + kMenuFile));
   EXPECT_NE(machine_.ReadFile(kMenuFile).find("ТОРВ|IMAGES\\torv.png|$S=M400"), std::string::npos);
@@ -52,6 +53,7 @@ TEST_F(ConsoleProgramTest, ACommandLineItCannotRunIsAUsageError) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(Printed(help, "Коды завершения:"));
+  EXPECT_TRUE(Printed(help, "  4  команда не может быть выполнена сейчас, ничего не записано: повторите её"));
   EXPECT_TRUE(Printed(help, "  torv-installer restore \"2024-03-15 14-30-05\""));
 }
 
@@ -114,7 +116,7 @@ TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallati
   // Not while the catalog database is open in AutoCAD Electrical.
   machine_.WriteFile(kCatalogs + "default_cat.ldb", "");
   const Result held = Run({"restore", name});
-  EXPECT_EQ(held.status, 3);
+  EXPECT_EQ(held.status, 4);
   EXPECT_TRUE(
       Printed(held, "Ошибка: База данных открыта в другой программе. Закройте её и повторите операцию:"));
   EXPECT_NE(TargetFiles(), before);
@@ -154,7 +156,8 @@ TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
 
   const Result result = Run({"install", "all"});
 
-  EXPECT_EQ(result.status, 3);
+  // Not for good: the same command runs once AutoCAD Electrical is closed.
+  EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.out.back(), "Ошибка: Закройте AutoCAD Electrical и повторите операцию.");
   EXPECT_EQ(TargetFiles(), before);
 }
