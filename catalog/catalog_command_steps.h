@@ -66,6 +66,9 @@ MenuFileCheck CheckMenuFile(const CatalogCommand& command);
 struct CommandOutcome {
   bool finished = false;
   int errors = 0;
+  // Refused for a while only, with nothing written: AutoCAD Electrical runs
+  // or holds a database, an unpack is under way.
+  bool retryLater = false;
 };
 
 // The closing message of a run: 'success' as a confirmation when it showed

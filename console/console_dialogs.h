@@ -10,7 +10,8 @@ namespace torv::console {
 
 // The user of the unattended program: every message box is printed in
 // order, and answered with its first button, but for the question about
-// the downloaded archive, which --delete-archive answers. A file or folder
+// the downloaded archive, which --delete-archive answers. A failed update
+// check is a warning ("Предупреждение: ...") on the error stream. A file or folder
 // dialog is never opened: it is answered as cancelled, and the option that
 // supplies its answer is noted.
 class ConsoleDialogs : public platform::Dialogs {

@@ -9,10 +9,13 @@ namespace torv::console {
 
 // The exit statuses of the unattended program.
 enum ExitStatus : int {
-  kDone = 0,  // the command reached its closing message with no error box
-  kDoneWithErrors = 1,
-  kUsageError = 2,   // the command line is wrong, or a removal was not confirmed
-  kCouldNotRun = 3,  // the command could not run; nothing was written
+  kDone = 0,            // the command reached its closing message with no error box
+  kDoneWithErrors = 1,  // it finished, or stopped after it had begun to write, with error boxes
+  kUsageError = 2,      // the command line is wrong, or a removal was not confirmed
+  kCouldNotRun = 3,     // the command could not run and nothing was written, for good
+  // It could not run now and nothing was written: AutoCAD Electrical runs,
+  // another installer runs, an update is being installed. Try again later.
+  kTryLater = 4,
 };
 
 enum class Command { kInstall, kRemove, kFootprints, kTestConnection, kBackups, kRestore, kHelp, kVersion };

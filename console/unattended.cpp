@@ -65,7 +65,7 @@ class Run {
     }
     UseProfileOptions(options_, services_.environment);
     const auto lock = installer::LockInstaller(services_.executableDirectory, dialogs_);
-    if (!lock) return kCouldNotRun;
+    if (!lock) return kTryLater;
     Installer core(services_, view_.Roles());
     if (options_.log) core.UseInstallLog(*options_.log);
     switch (options_.command) {
@@ -95,11 +95,12 @@ class Run {
 
   // The same startup as the window's, then the options as the user would
   // set them in its controls.
-  bool Prepare(Installer& core) {
+  // The status when the options cannot be applied, or kDone.
+  int Prepare(Installer& core) {
     core.Start(options_.allowUpdate);
     if (core.TerminateRequested()) {
       Say("Запущено обновление программы, команда не выполнена. Повторите её после обновления.");
-      return false;
+      return kTryLater;
     }
     if (core.UpdateDue())
       Say("Доступно обновление программы и данных. Оно не установлено: для установки добавьте "
@@ -112,7 +113,7 @@ class Run {
       if (view_.ChosenVersion() != *options_.acadVersion) {
         Say("Нет базы каталога AutoCAD Electrical " + *options_.acadVersion + " рядом с " +
             view_.CatalogPath() + "\nЗадайте её параметром --catalog ФАЙЛ.");
-        return false;
+        return kCouldNotRun;
       }
     }
     if (options_.language) {
@@ -121,17 +122,17 @@ class Run {
       if (view_.ChosenLanguage() != *options_.language) {
         Say("Нет базы каталога на языке " + *options_.language + " рядом с " + view_.CatalogPath() +
             "\nЗадайте её параметром --catalog ФАЙЛ.");
-        return false;
+        return kCouldNotRun;
       }
     }
     if (options_.projectTemplate) core.UseTemplate(*options_.projectTemplate);
     if (options_.menuFile) core.UseMenuFile(*options_.menuFile);
     if (options_.modelFolder) core.UseModelFolder(*options_.modelFolder);
-    return dialogs_.Errors() == errors;
+    return dialogs_.Errors() == errors ? kDone : kCouldNotRun;
   }
 
   int Command(Installer& core) {
-    if (!Prepare(core)) return kCouldNotRun;
+    if (const int prepared = Prepare(core); prepared != kDone) return prepared;
     switch (options_.command) {
       case Command::kInstall: {
         const catalog::CommandOutcome outcome = core.Install();
@@ -174,7 +175,8 @@ class Run {
   }
 
   // 0 at the closing message without error boxes, 1 after a write with
-  // errors, 3 when the command stopped before its first write.
+  // errors, 3 when the command stopped before its first write, 4 when it
+  // was refused for a while only.
   int Status(const catalog::CommandOutcome& outcome, const Installer& core) {
     if (!dialogs_.Refused().empty()) {
       for (const std::string& wanted : dialogs_.Refused())
@@ -182,7 +184,8 @@ class Run {
       return kCouldNotRun;
     }
     if (outcome.finished && outcome.errors == 0) return kDone;
-    return core.LastRecord().writing ? kDoneWithErrors : kCouldNotRun;
+    if (core.LastRecord().writing) return kDoneWithErrors;
+    return outcome.retryLater ? kTryLater : kCouldNotRun;
   }
 
   // Timer1's part: looks at the unpack once a tick until 7-Zip has ended and

@@ -36,6 +36,8 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
 
 // While 7-Zip unpacks into the model folders, nothing may delete them or
 // download into them.
+constexpr catalog::CommandOutcome kRetryLater{.retryLater = true};
+
 constexpr char kUnpackUnderWay[] =
     "Распаковка 3D моделей ещё не завершена. Дождитесь её окончания и повторите операцию.";
 
@@ -105,13 +107,10 @@ bool Installer::AutoCadRunning() {
   return true;
 }
 
-bool Installer::TargetRefused() {
-  if (AutoCadRunning()) return true;
-  if (missingFolders_) {
-    dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
-    return true;
-  }
-  return false;
+bool Installer::FoldersMissing() {
+  if (!missingFolders_) return false;
+  dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
+  return true;
 }
 
 void Installer::SwitchVersion() {
@@ -150,17 +149,19 @@ void Installer::ChooseModelFolderWith(platform::Dialogs& dialogs) {
 
 catalog::CommandOutcome Installer::Install() {
   return Recorded("Установка", true, [this]() -> catalog::CommandOutcome {
-    if (TargetRefused()) return {};
+    if (AutoCadRunning()) return kRetryLater;
+    if (FoldersMissing()) return {};
     return catalog::InstallCatalog(CatalogCommandOnView());
   });
 }
 
 catalog::CommandOutcome Installer::Remove() {
   return Recorded("Удаление", true, [this]() -> catalog::CommandOutcome {
-    if (TargetRefused()) return {};
+    if (AutoCadRunning()) return kRetryLater;
+    if (FoldersMissing()) return {};
     if (unpackJob_) {
       dialogs_.Error(kUnpackUnderWay);
-      return {};
+      return kRetryLater;
     }
     return catalog::RemoveCatalog(CatalogCommandOnView());
   });

@@ -130,8 +130,8 @@ class Installer : private environment::TargetControls,
   // A catalog command is refused while AutoCAD Electrical runs.
   bool AutoCadRunning();
   // The installation and the removal are refused for a version without its
-  // folders, and while AutoCAD Electrical runs.
-  bool TargetRefused();
+  // folders.
+  bool FoldersMissing();
   catalog::CatalogCommand CatalogCommandOnView();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
   downloads::ModelPackageReport RunModelPackage();

@@ -101,13 +101,13 @@ catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
       dialogs_.Error("Резервная копия не найдена:\r\n" + store.Folder() + name);
       return {};
     }
-    if (AutoCadRunning()) return {};
+    if (AutoCadRunning()) return {.retryLater = true};
     for (const BackedUpFile& file : backup->files) {
       const std::string lock = catalog::AccessLockFile(file.original);
       if (IsAccessDatabase(file.original) && services_.files.FileExists(lock)) {
         dialogs_.Error("База данных открыта в другой программе. Закройте её и повторите операцию:\r\n" +
                        lock);
-        return {};
+        return {.retryLater = true};
       }
     }
     dialogs_.ResetErrorCount();

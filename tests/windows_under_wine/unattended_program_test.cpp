@@ -259,8 +259,8 @@ TEST_F(UnattendedUnderWineTest, ProxyNamedInTheUsersInternetSettingsCarriesTheUp
 
   RunWine({"reg", "delete", key, "/v", windows_testing::kConnectionSettingsValue, "/f"});
   EXPECT_EQ(checked.status, 0) << Shown(checked);
-  EXPECT_FALSE(Printed(
-      checked, "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:"));
+  EXPECT_EQ(checked.errors.find("Проверьте наличие подключения к интернету"), std::string::npos)
+      << Shown(checked);
   const std::string log = ReadHostFile(Stage("TORV_TEST_PROXY_LOG"));
   EXPECT_NE(log.find("CONNECT localhost:" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT")), std::string::npos) << log;
 }
@@ -310,7 +310,7 @@ TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASign
 
   const Result started = Run({"test-connection", "--allow-update"});
 
-  EXPECT_EQ(started.status, 3) << Shown(started);
+  EXPECT_EQ(started.status, 4) << Shown(started);
   EXPECT_TRUE(Printed(started,
                       "Запущено обновление программы, команда не выполнена. Повторите её после обновления."));
   // The scripts, run by Wine's cmd, unpack with the bridge, move the new
