@@ -255,7 +255,7 @@ TEST_F(IniFileTest, AValueThatIsNotTextIsRefusedAndChangesNothing) {
   const std::tuple<std::string, std::string, std::string> cases[] = {
       {"BASE", "PATH_EXTRA", std::string("C:\\a\0b.mdb", 9)},
       {"BASE", "PATH_EXTRA", "C:\\\xC4\xEE\xEA.mdb"},  // Windows-1251
-      {"BASE", "PATH_EXTRA", "\xED\xA0\x80"},             // a surrogate
+      {"BASE", "PATH_EXTRA", "\xED\xA0\x80"},          // a surrogate
       {"BA\xFFSE", "PATH", "x"},
   };
   for (const auto& [section, key, value] : cases) {
