@@ -132,6 +132,39 @@ TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallati
   EXPECT_EQ(Run({"restore", "нет такой"}).status, 3);
 }
 
+// The backup taken before the program first changed the files outlives the
+// five newest, until the user deletes it.
+TEST_F(ConsoleProgramTest, TheBackupOfTheFilesBeforeTheFirstChangeIsKeptUntilDeleted) {
+  const Lines before = TargetFiles();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(Run({"install", "all"}).status, 0);
+    ASSERT_EQ(Run({"remove", "all", "--yes"}).status, 0);
+  }
+  const auto names = [this] {
+    Lines found;
+    for (const std::string& line : Run({"backups"}).out)
+      if (!line.starts_with("  ")) found.push_back(line);
+    return found;
+  };
+  const Lines listed = names();
+  ASSERT_EQ(listed.size(), 6u) << ::testing::PrintToString(listed);
+  const std::string kept = "  Установка  (исходные файлы: хранится, пока не удалена командой backups --delete)";
+  ASSERT_TRUE(listed.back().ends_with(kept)) << listed.back();
+  const std::string first = listed.back().substr(0, listed.back().size() - kept.size());
+
+  ASSERT_EQ(Run({"restore", first}).status, 0);
+  EXPECT_EQ(TargetFiles(), before);
+  EXPECT_EQ(names().back(), first + kept);
+
+  const Result deleted = Run({"backups", "--delete", first});
+  EXPECT_EQ(deleted.status, 0) << deleted.errors;
+  EXPECT_TRUE(Printed(deleted, "Резервная копия удалена: " + first));
+  const Lines left = names();
+  EXPECT_EQ(left.size(), 5u);
+  for (const std::string& line : left) EXPECT_FALSE(line.starts_with(first + "  ")) << line;
+  EXPECT_EQ(Run({"backups", "--delete", "нет такой"}).status, 3);
+}
+
 TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
   environment_["USERPROFILE"] = "C:\\Windows\\system32\\config\\systemprofile";
   environment_.erase("APPDATA");
