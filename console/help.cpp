@@ -15,6 +15,8 @@ std::string HelpText() {
   footprints            заполнить таблицу габаритных чертежей
   test-connection       проверить подключение баз (результат в лог.txt)
   backups               показать резервные копии
+  backups --delete КОПИЯ
+                        удалить резервную копию
   restore КОПИЯ         вернуть файлы из резервной копии (имя из backups)
   --help                эта справка
   --version             версия программы
@@ -40,7 +42,9 @@ std::string HelpText() {
 Перед первой записью установка, удаление и заполнение таблицы габаритов
 сохраняют изменяемые файлы (базы каталога и габаритов, файлы меню) в
 %LOCALAPPDATA%\ТОРВ AutoCAD Installer\backups; хранятся пять последних
-копий. Журнал установки: %LOCALAPPDATA%\ТОРВ AutoCAD Installer\install.log.
+копий и, сверх них, первая копия каждого файла (его состояние до первого
+изменения программой), пока её не удалят командой backups --delete.
+Журнал установки: %LOCALAPPDATA%\ТОРВ AutoCAD Installer\install.log.
 
 Восстановление: закройте AutoCAD Electrical, посмотрите копии командой
   torv-installer backups

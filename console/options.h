@@ -23,8 +23,9 @@ enum class Command { kInstall, kRemove, kFootprints, kTestConnection, kBackups, 
 // The command line of the unattended program.
 struct Options {
   Command command = Command::kHelp;
-  std::vector<std::string> groups;  // table codes as ProductGroupTable spells them
-  std::string backup;               // the backup that "restore" puts back
+  std::vector<std::string> groups;          // table codes as ProductGroupTable spells them
+  std::string backup;                       // the backup that "restore" puts back
+  std::optional<std::string> deleteBackup;  // "backups --delete NAME"
   // What the window lets a user set.
   std::optional<std::string> catalog;
   std::optional<std::string> projectTemplate;

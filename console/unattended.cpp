@@ -82,12 +82,18 @@ class Run {
   void Say(const std::string& text) { console_.Write(platform::ConsoleStream::kOutput, text + "\n"); }
 
   int ListBackups(Installer& core) {
+    if (options_.deleteBackup) {
+      if (!core.DeleteBackup(*options_.deleteBackup)) return kCouldNotRun;
+      Say("Резервная копия удалена: " + *options_.deleteBackup);
+      return kDone;
+    }
     const int errors = dialogs_.Errors();
     const std::vector<installer::Backup> backups = core.Backups();
     if (dialogs_.Errors() > errors) return kCouldNotRun;
     if (backups.empty()) Say("Резервных копий нет.");
     for (const installer::Backup& backup : backups) {
-      Say(backup.name + "  " + backup.command);
+      Say(backup.name + "  " + backup.command +
+          (backup.first ? "  (исходные файлы: хранится, пока не удалена командой backups --delete)" : ""));
       for (const installer::BackedUpFile& file : backup.files) Say("  " + file.original);
     }
     return kDone;

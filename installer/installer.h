@@ -81,6 +81,9 @@ class Installer : private environment::TargetControls,
 
   // The backups the catalog commands made, newest first.
   std::vector<Backup> Backups();
+  // Deletes a backup, the first one of a file too; false (with its error
+  // box) when there is no such backup or it cannot be removed.
+  bool DeleteBackup(const std::string& name);
   // Puts a backup's files back after backing up the current ones. Refused
   // while AutoCAD Electrical runs or a database of it is open elsewhere.
   catalog::CommandOutcome RestoreBackup(const std::string& name);

@@ -93,6 +93,21 @@ std::vector<Backup> Installer::Backups() {
   return backups;
 }
 
+bool Installer::DeleteBackup(const std::string& name) {
+  bool deleted = false;
+  runner_.Run([&] {
+    BackupStore store = Store();
+    const std::optional<Backup> backup = store.Find(name);
+    if (!backup) {
+      dialogs_.Error("Резервная копия не найдена:\r\n" + store.Folder() + name);
+      return;
+    }
+    store.Delete(*backup);
+    deleted = true;
+  });
+  return deleted;
+}
+
 catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
   return Recorded("Восстановление", false, [this, &name]() -> catalog::CommandOutcome {
     BackupStore store = Store();

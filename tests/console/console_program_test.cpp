@@ -148,7 +148,8 @@ TEST_F(ConsoleProgramTest, TheBackupOfTheFilesBeforeTheFirstChangeIsKeptUntilDel
   };
   const Lines listed = names();
   ASSERT_EQ(listed.size(), 6u) << ::testing::PrintToString(listed);
-  const std::string kept = "  Установка  (исходные файлы: хранится, пока не удалена командой backups --delete)";
+  const std::string kept =
+      "  Установка  (исходные файлы: хранится, пока не удалена командой backups --delete)";
   ASSERT_TRUE(listed.back().ends_with(kept)) << listed.back();
   const std::string first = listed.back().substr(0, listed.back().size() - kept.size());
 

@@ -83,14 +83,17 @@ TEST_F(RecordedCommandsTest, NoBackupWhenNothingIsWritten) {
   EXPECT_FALSE(core_->LastRecord().writing);
 }
 
-TEST_F(RecordedCommandsTest, TheNewestFiveBackupsAreKept) {
+TEST_F(RecordedCommandsTest, TheNewestFiveBackupsAreKeptAndTheFirst) {
   for (int i = 0; i < 7; ++i) core_->Install();
 
   const std::vector<Backup> backups = core_->Backups();
-  ASSERT_EQ(BackupFolders().size(), 5u);
-  ASSERT_EQ(backups.size(), 5u);
-  // Newest first: the one this installation made.
+  ASSERT_EQ(BackupFolders().size(), 6u);
+  ASSERT_EQ(backups.size(), 6u);
+  // Newest first: the one this installation made; the files as they were
+  // before the first one last.
   EXPECT_EQ(core_->LastRecord().backup, kBackups + backups[0].name);
+  EXPECT_TRUE(backups[5].first);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(backups[i].first) << backups[i].name;
 }
 
 TEST_F(RecordedCommandsTest, ABackupThatCannotBeMadeStopsTheCommandWithNothingWritten) {
