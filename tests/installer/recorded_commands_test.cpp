@@ -83,6 +83,24 @@ TEST_F(RecordedCommandsTest, NoBackupWhenNothingIsWritten) {
   EXPECT_FALSE(core_->LastRecord().writing);
 }
 
+// A record names the groups its own run read: none for a run stopped before
+// it read them, though an earlier run chose some.
+TEST_F(RecordedCommandsTest, ARecordNamesTheGroupsOfItsOwnRun) {
+  core_->Install();
+  ASSERT_EQ(core_->LastRecord().groups, Lines{"CB"});
+  view_.groups.clear();
+
+  core_->Install();
+
+  EXPECT_TRUE(core_->LastRecord().groups.empty());
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  const std::string last = log.substr(log.rfind("=== "));
+  EXPECT_EQ(last.find("Группы:"), std::string::npos) << last;
+  EXPECT_NE(last.find("Ошибка: Выберите группы компонентов для переноса\r\n"), std::string::npos) << last;
+  // The choice of the earlier run stays the installer's state.
+  EXPECT_EQ(core_->State().SelectedGroupCodes, Lines{"CB"});
+}
+
 TEST_F(RecordedCommandsTest, TheNewestFiveBackupsAreKeptAndTheFirst) {
   for (int i = 0; i < 7; ++i) core_->Install();
 
