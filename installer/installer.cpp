@@ -235,9 +235,24 @@ void Installer::CheckUnpack() {
           view_.unpackTimer.StopUnpackTimer();
           return;
         }
-        // Done with the job once 7-Zip has ended, however the questions end.
+        // Done with the job once 7-Zip has ended, however the questions end;
+        // the install log then keeps the question, its answer and the outcome.
         const downloads::UnpackJob job = *std::exchange(unpackJob_, std::nullopt);
-        if (downloads::Timer1Timer(ModelPackageServices({}), *this, job)) unpackJob_ = job;
+        CommandRecord record{.command = "Распаковка 3D моделей", .started = services_.clock.Now()};
+        recording_.RecordInto(&record.messages);
+        bool waiting = false;
+        try {
+          waiting = downloads::Timer1Timer(ModelPackageServices({}), *this, job);
+        } catch (...) {
+          recording_.RecordInto(nullptr);
+          throw;
+        }
+        recording_.RecordInto(nullptr);
+        if (waiting) {
+          unpackJob_ = job;
+        } else {
+          AppendToLog(record);
+        }
       },
       HandlerRunner::Kind::kWatcher);
 }

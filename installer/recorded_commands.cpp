@@ -1,6 +1,7 @@
 // The commands that write: their backups and their records in the install
 // log.
 #include <chrono>
+#include <utility>
 
 #include "catalog/write_checks.h"
 #include "installer/installer.h"
@@ -35,6 +36,9 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   recording_.RecordInto(&record.messages);
   files_.RecordInto(&record.files);
   record_ = &record;
+  // The run reads the groups anew; a run stopped before that keeps the
+  // earlier choice as the state, but its record names none.
+  std::vector<std::string> earlierGroups = std::exchange(state_.SelectedGroupCodes, {});
 
   catalog::CommandOutcome outcome;
   runner_.Run([&] { outcome = command(); }, HandlerRunner::Kind::kLong);
@@ -44,7 +48,11 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   recording_.RecordInto(nullptr);
   for (catalog::ConnectionSet* set : {&databases_.install, &databases_.catalog, &databases_.footprint})
     set->ObserveStatements(nullptr);
-  if (withGroups) record.groups = state_.SelectedGroupCodes;
+  if (state_.SelectedGroupCodes.empty()) {
+    state_.SelectedGroupCodes = std::move(earlierGroups);
+  } else if (withGroups) {
+    record.groups = state_.SelectedGroupCodes;
+  }
   record.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   lastRecord_ = record;
   AppendToLog(record);

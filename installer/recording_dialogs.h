@@ -8,7 +8,8 @@
 namespace torv::installer {
 
 // The user's dialogs, keeping the text of every box shown while a record is
-// open: the install log holds every message of its command.
+// open, and the answer to a box of several buttons: the install log holds
+// every message of its command.
 class RecordingDialogs : public platform::Dialogs {
  public:
   explicit RecordingDialogs(platform::Dialogs& shown) : shown_(shown) {}
