@@ -38,6 +38,9 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
 // download into them.
 constexpr catalog::CommandOutcome kRetryLater{.retryLater = true};
 
+// ProgressBar1's maximum as the window is designed.
+constexpr int kProgressDesignMaximum = 100;
+
 constexpr char kUnpackUnderWay[] =
     "Распаковка 3D моделей ещё не завершена. Дождитесь её окончания и повторите операцию.";
 
@@ -225,6 +228,10 @@ downloads::ModelPackageReport Installer::RunModelPackage() {
   downloads::ModelPackageReport report =
       downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
   if (report.unpack) unpackJob_ = report.unpack;
+  // The step set the bar's maximum to the archive's megabytes; below half a
+  // megabyte that is 0, which a window may draw as a busy bar for good.
+  SetMaximum(kProgressDesignMaximum);
+  SetPosition(0);
   return report;
 }
 
