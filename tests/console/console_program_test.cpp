@@ -28,8 +28,12 @@ TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
   EXPECT_TRUE(Printed(result, "  изменён файл меню: " + kMenuFile));
   EXPECT_NE(machine_.ReadFile(kMenuFile).find("ТОРВ|IMAGES\\torv.png|$S=M400"), std::string::npos);
   EXPECT_TRUE(machine_.Exists(kSupport + "Images\\torv.png"));
-  // Progress goes to the error stream, as lines when it is not a terminal.
-  EXPECT_NE(result.errors.find("Выполнено 2 из 2\n"), std::string::npos);
+  // Progress goes to the error stream, as lines when it is not a terminal,
+  // each named after its step and counting to its end.
+  for (const char* line : {"Очистка групп: 2 из 2\n", "Копирование групп: 2 из 2\n", "Изображения: 7 из 7\n",
+                           "Библиотека: 3 из 3\n"})
+    EXPECT_NE(result.errors.find(line), std::string::npos) << line << result.errors;
+  EXPECT_EQ(result.errors.find(" из 184"), std::string::npos) << result.errors;
   // The install log holds the same record.
   EXPECT_NE(machine_.ReadFile(kLocalData + "install.log").find("Группы: CB, TRMS\r\n"), std::string::npos);
 }
