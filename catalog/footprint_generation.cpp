@@ -87,6 +87,7 @@ bool GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarge
   const bool tableExists = ListsTable(ListTables(sets.footprint), kFootprintTable);
   ConnectDatabase(sets.install, installDatabase);
   const std::vector<std::string> sources = ListTables(sets.install);
+  progress.BeginStep("Таблица габаритов", static_cast<int>(sources.size()));
   progress.SetMaximum(static_cast<int>(sources.size()) - 1);
   progress.SetPosition(0);
   // Every row is computed before the table is touched: a bad row or no

@@ -42,9 +42,10 @@ void ReplacePinListTable(const CatalogCommand& command) {
 // Runs one statement per selected code, moving the bar by one before each and
 // letting the window breathe; a failure of one code does not stop the others.
 template <typename Statement, typename Prefix>
-void RunForEachCode(const CatalogCommand& command, const platform::odbc::Parameters& parameters,
-                    Statement statement, Prefix prefix) {
+void RunForEachCode(const CatalogCommand& command, const std::string& step,
+                    const platform::odbc::Parameters& parameters, Statement statement, Prefix prefix) {
   const std::vector<std::string>& codes = command.target.selectedGroupCodes;
+  command.progress.BeginStep(step, static_cast<int>(codes.size()));
   command.progress.SetMaximum(static_cast<int>(codes.size()) - 1);
   command.progress.SetPosition(0);
   int position = 0;
@@ -164,7 +165,7 @@ Run InstallOnce(const CatalogCommand& command) {
 
   const platform::odbc::Parameters maker = MakerParameter();
   RunForEachCode(
-      command, maker,
+      command, "Очистка групп", maker,
       [](const std::string& code) { return "DELETE * from [" + code + "] where manufacturer=:kz"; },
       [](const std::string& code) {
         return "Ошибка при очистке продукции ТОРВ из базы в таблице " + code + ": ";
@@ -174,7 +175,7 @@ Run InstallOnce(const CatalogCommand& command) {
                  "Ошибка при очистке таблицы PINLIST: ", command.dialogs);
   }
   RunForEachCode(
-      command, {},
+      command, "Копирование групп", {},
       [](const std::string& code) {
         return "insert into [" + code + "] select * from [" + code + "] in 'TORV_install.mdb'";
       },

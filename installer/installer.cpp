@@ -225,6 +225,7 @@ downloads::ModelPackageReport Installer::RunModelPackage() {
     services_.dialogs.Error(kUnpackUnderWay);
     return {};
   }
+  BeginStep("Загрузка 3D моделей", 0);
   downloads::ModelPackageReport report =
       downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
   if (report.unpack) unpackJob_ = report.unpack;

@@ -160,6 +160,7 @@ class Installer : private environment::TargetControls,
   bool PickCatalogDatabase() override;
   void RunModelPackageStep() override;
   // ... as the long copies and the 3D step see it.
+  void BeginStep(const std::string& name, int total) override;
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
   void ProcessPendingEvents() override;
