@@ -51,7 +51,7 @@ bool IsMarked(std::string_view name) {
 
 }  // namespace
 
-bool IsTargetFolder(std::string_view folder) { return platform::windows_path::IsAbsolute(folder); }
+bool IsTargetFolder(std::string_view folder) { return platform::windows_path::IsFullPath(folder); }
 
 void CopyOut(platform::FileSystem& files, const std::string& source, const std::string& destination) {
   if (!IsTargetFolder(destination)) return;
