@@ -71,7 +71,8 @@ class ModelPackageWindowTest : public WindowTest {
     return options;
   }
 
-  void StartFtp(int sendLimit = 0) { ftp_.emplace(downloads::testing::kFtpPort, sendLimit); }
+  // On the host of the download server setting, as the maker's is.
+  void StartFtp(int sendLimit = 0) { ftp_.emplace(downloads::testing::Servers().nginx.Address(), sendLimit); }
   std::vector<std::string> FtpCommands() const {
     return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
   }
@@ -338,7 +339,7 @@ TEST_F(ModelPackageWindowTest, SpaceAndDriveDecideWhetherAnythingStarts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.freeSpace) + " " + c.folder);
     user_.messages.clear();
-    ftp_.emplace();  // a fresh command log
+    StartFtp();  // a fresh command log
     services_->environment.Set("TORV_FREE_SPACE", c.freeSpace);
     workstation_.MakeFolder(c.folder);
     Target(c.folder);
@@ -369,7 +370,8 @@ TEST_F(ModelPackageWindowTest, WithoutServerTheFailureIsReportedAndNothingIsUnpa
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(user_.messages[0].text,
             "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n"
-            "Сервер не отвечает: localhost:2121");
+            "Сервер не отвечает: " +
+                downloads::testing::Servers().nginx.Address() + ":2121");
   EXPECT_FALSE(workstation_.Exists(kScript));
   EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_EQ(form_->ProgressBar1->value(), 0);
