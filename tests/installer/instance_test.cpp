@@ -11,6 +11,7 @@
 
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/workstation.h"
 
 extern char** environ;
 
@@ -74,6 +75,18 @@ TEST_F(InstanceTest, AStartWaitsForTheInstanceThatIsEnding) {
   ASSERT_TRUE(ending.Holds());
 
   EXPECT_NE(LockInstaller(folder_, user_), nullptr);
+  EXPECT_TRUE(user_.messages.empty());
+}
+
+TEST_F(InstanceTest, TheSameFolderOnAnotherWorkstationIsAnotherInstaller) {
+  // Two simulated machines of one host, with the installer in the same
+  // Windows folder.
+  const fixtures::Workstation first, second;
+  const std::string folder(fixtures::Workstation::kInstallerDirectory);
+  OtherInstance running(folder, 60000);
+  ASSERT_TRUE(running.Holds());
+
+  EXPECT_NE(LockInstaller(folder, user_, std::chrono::milliseconds(300)), nullptr);
   EXPECT_TRUE(user_.messages.empty());
 }
 
