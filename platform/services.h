@@ -49,10 +49,14 @@ struct Services {
 
   // The same services showing their messages through other dialogs.
   Services WithDialogs(Dialogs& other) const {
-    return {
-        files, environment, knownFolders, disks,    processes,           shell,        locale,
-        clock, other,       network,      verifier, executableDirectory, databasePath, defaultDatabaseDriver,
-        instanceKey};
+    return {files,        environment,
+            knownFolders, disks,
+            processes,    shell,
+            locale,       clock,
+            other,        network,
+            verifier,     executableDirectory,
+            databasePath, defaultDatabaseDriver,
+            instanceKey};
   }
 };
 

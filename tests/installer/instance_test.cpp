@@ -53,7 +53,8 @@ class InstanceTest : public testing::Test {
  protected:
   // This start of the installer in 'folder' of 'machine': its lock, shown
   // boxes going to user_.
-  std::unique_ptr<platform::InstanceLock> Lock(const fixtures::Workstation& machine, const std::string& folder,
+  std::unique_ptr<platform::InstanceLock> Lock(const fixtures::Workstation& machine,
+                                               const std::string& folder,
                                                std::chrono::milliseconds wait = kInstanceWait) {
     fixtures::BoundServices start({machine.DrivesRoot(), folder, {}});
     return LockInstaller(start.Services(), user_, wait);
