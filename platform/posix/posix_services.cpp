@@ -32,6 +32,7 @@ class SimulatedServices : public SystemServices {
         environment_(options.environment),
         knownFolders_(environment_),
         disks_(drives_, environment_),
+        processes_(drives_),
         shell_(drives_, environment_, files_) {}
   SimulatedServices(const SimulatedServices&) = delete;
   SimulatedServices& operator=(const SimulatedServices&) = delete;

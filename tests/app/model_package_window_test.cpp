@@ -83,8 +83,8 @@ class ModelPackageWindowTest : public WindowTest {
   }
   downloads::ModelPackageReport RunStep() { return form_->Core().DownloadModels(); }
   void Tick() { form_->Timer1Timer(); }
-  // Ticks until Timer1 asks its question: a 7-Zip of another test on this
-  // machine may still be running for a moment.
+  // Ticks until Timer1 asks its question: the 7-Zip that the step started
+  // may still be running for a moment.
   void TickUntilAsked() {
     ASSERT_TRUE(fixtures::Eventually(
         [this] {
@@ -208,8 +208,8 @@ TEST_F(ModelPackageWindowTest, Timer1WorksOnTheStepsFolderWhateverEdit4SaysLater
 TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
   StartFtp();
   ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
-  downloads::testing::TempFolder host;
-  NamedProcess sevenZip(host.Path(), "7zG.EXE");
+  // Another 7-Zip of this machine.
+  NamedProcess sevenZip(workstation_.Native("C:\\Program Files\\7-Zip"), "7zG.EXE");
   ASSERT_TRUE(fixtures::Eventually([&] {
     for (const auto& name : services_->processes.ExecutableNames()) {
       if (name == "7zG.EXE") return true;
@@ -237,8 +237,7 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
 TEST_F(ModelPackageWindowTest, WhileTheUnpackRunsRemovalAndANewStepAreRefused) {
   StartFtp();
   ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
-  downloads::testing::TempFolder host;
-  NamedProcess sevenZip(host.Path(), "7zG.exe");
+  NamedProcess sevenZip(workstation_.Native("C:\\Program Files\\7-Zip"), "7zG.exe");
   Target(kModels);
   RunStep();
   ASSERT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + kMarker); }));

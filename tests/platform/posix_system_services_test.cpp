@@ -70,7 +70,8 @@ TEST(PosixProcessListTest, ProgramStartedAs7zGIsListedAs7zG) {
   TempDrives::Write(script, "#!/bin/sh\nsleep 30\n");
   fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
 
-  const PosixProcessList processes;
+  const DriveMap map(drives.Root());
+  const PosixProcessList processes(map);
   for (const auto& program : {copy, link, script}) {
     const auto count = [&] {
       const auto names = processes.ExecutableNames();
