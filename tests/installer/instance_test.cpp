@@ -56,7 +56,7 @@ class InstanceTest : public testing::Test {
   std::unique_ptr<platform::InstanceLock> Lock(const fixtures::Workstation& machine,
                                                const std::string& folder,
                                                std::chrono::milliseconds wait = kInstanceWait) {
-    fixtures::BoundServices start({machine.DrivesRoot(), folder, {}});
+    fixtures::BoundServices start({machine.DrivesRoot(), folder, {}}, user_);
     return LockInstaller(start.Services(), user_, wait);
   }
 

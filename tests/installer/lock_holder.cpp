@@ -9,11 +9,13 @@
 
 #include "installer/instance.h"
 #include "tests/fixtures/bound_services.h"
+#include "tests/fixtures/scripted_user.h"
 
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
-  torv::fixtures::BoundServices machine({argv[1], argv[2], {}});
-  const auto lock = torv::installer::LockInstaller(machine.Services(), machine.User());
+  torv::fixtures::ScriptedUser nobody;
+  torv::fixtures::BoundServices machine({argv[1], argv[2], {}}, nobody);
+  const auto lock = torv::installer::LockInstaller(machine.Services(), nobody);
   if (!lock) return 1;
   std::ofstream(argv[3]) << "held";
   std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[4])));
