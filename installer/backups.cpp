@@ -60,7 +60,7 @@ std::string BackupStore::NewBackupName() const {
 std::string BackupStore::Make(const std::string& command, const std::vector<std::string>& originals,
                               const std::string& inUse) {
   const std::string name = NewBackupName();
-  const std::string backup = folder_ + name;
+  std::string backup = folder_ + name;
   // The first backup of a file keeps the state the program found it in.
   std::vector<std::string> held;
   if (files_.DirectoryExists(folder_)) {
