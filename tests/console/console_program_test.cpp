@@ -35,7 +35,13 @@ TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
     EXPECT_NE(result.errors.find(line), std::string::npos) << line << result.errors;
   EXPECT_EQ(result.errors.find(" из 184"), std::string::npos) << result.errors;
   // The install log holds the same record.
-  EXPECT_NE(machine_.ReadFile(kLocalData + "install.log").find("Группы: CB, TRMS\r\n"), std::string::npos);
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  EXPECT_NE(log.find("Группы: CB, TRMS\r\n"), std::string::npos);
+  // ... and the warning of the start's update check.
+  EXPECT_NE(log.find("Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в "
+                     "файле:\r\n  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(ConsoleProgramTest, ACommandLineItCannotRunIsAUsageError) {
