@@ -22,7 +22,8 @@ bool IsUpdateCheckFailure(const platform::MessageBox& box) {
 MessageButton ConsoleDialogs::Show(const platform::MessageBox& box) {
   if (IsUpdateCheckFailure(box)) {
     const std::string text = installer::MessageText(box);
-    console_.Write(platform::ConsoleStream::kErrors, "Предупреждение" + text.substr(text.find(':')) + "\n");
+    warnings_.push_back("Предупреждение" + text.substr(text.find(':')));
+    console_.Write(platform::ConsoleStream::kErrors, warnings_.back() + "\n");
     return MessageButton::Ok;
   }
   if (box.kind == MessageKind::Error) ++errors_;

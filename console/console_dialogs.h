@@ -24,6 +24,8 @@ class ConsoleDialogs : public platform::Dialogs {
   std::optional<std::string> SelectFolder(const std::string& initialDirectory) override;
 
   int Errors() const { return errors_; }
+  // The warnings printed so far, as printed ("Предупреждение: ...").
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   int Confirmations() const { return confirmations_; }
   // What the dialogs that were not opened asked for: "файл меню AutoCAD
   // Electrical (--menu ФАЙЛ)", ...
@@ -35,6 +37,7 @@ class ConsoleDialogs : public platform::Dialogs {
   int errors_ = 0;
   int confirmations_ = 0;
   std::vector<std::string> refused_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace torv::console

@@ -104,6 +104,7 @@ class Run {
   // The status when the options cannot be applied, or kDone.
   int Prepare(Installer& core) {
     core.Start(options_.allowUpdate);
+    core.NoteWarnings(dialogs_.Warnings());
     if (core.TerminateRequested()) {
       Say("Запущено обновление программы, команда не выполнена. Повторите её после обновления.");
       return kTryLater;

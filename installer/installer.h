@@ -69,6 +69,11 @@ class Installer : private environment::TargetControls,
   void UseModelFolder(const std::string& folder);
   // The icon menu file that the installation and the removal patch.
   void UseMenuFile(const std::string& path);
+  // Warnings a front end printed instead of showing them as errors (a failed
+  // update check at the start): the next record of the install log keeps them.
+  void NoteWarnings(const std::vector<std::string>& warnings) {
+    warnings_.insert(warnings_.end(), warnings.begin(), warnings.end());
+  }
   // The install log goes to this file instead of the local data folder's.
   void UseInstallLog(const std::string& path) { installLogPath_ = path; }
 
@@ -194,6 +199,7 @@ class Installer : private environment::TargetControls,
   CommandRecord* record_ = nullptr;
   CommandRecord lastRecord_;
   std::string installLogPath_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace torv::installer

@@ -33,6 +33,7 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   };
   for (catalog::ConnectionSet* set : {&databases_.install, &databases_.catalog, &databases_.footprint})
     set->ObserveStatements(count);
+  record.messages = std::exchange(warnings_, {});
   recording_.RecordInto(&record.messages);
   files_.RecordInto(&record.files);
   record_ = &record;

@@ -38,9 +38,10 @@ TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
   const std::string log = machine_.ReadFile(kLocalData + "install.log");
   EXPECT_NE(log.find("Группы: CB, TRMS\r\n"), std::string::npos);
   // ... and the warning of the start's update check.
-  EXPECT_NE(log.find("Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в "
-                     "файле:\r\n  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      log.find("Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в "
+               "файле:\r\n  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\r\n"),
+      std::string::npos)
       << log;
 }
 
