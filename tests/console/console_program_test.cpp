@@ -1,5 +1,12 @@
 // torv-installer as a deployment tool runs it: a process on a simulated
 // workstation, judged by what it prints, its exit status and what it leaves.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
 #include "tests/console/program_fixture.h"
 #include "tests/fixtures/named_process.h"
 
@@ -193,6 +200,29 @@ TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
   EXPECT_NE(machine_.ReadFile(kMenuFile).find("**M400"), std::string::npos);
   EXPECT_NE(machine_.ReadFile("C:\\Журналы\\torv.log").find(" Установка ===\r\n"), std::string::npos);
   EXPECT_TRUE(machine_.Exists(kLocalData + "backups"));
+}
+
+// Another installer runs from the folder: not now, so 4, with nothing written.
+TEST_F(ConsoleProgramTest, NotWhileAnotherInstallerRunsFromTheFolder) {
+  const fs::path ready = machine_.Root() / "lock-held";
+  std::string program = TORV_LOCK_HOLDER, drives = machine_.DrivesRoot().string(), folder = kInstaller;
+  std::string readyFile = ready.string(), hold = "30000";
+  char* argv[] = {program.data(), drives.data(), folder.data(), readyFile.data(), hold.data(), nullptr};
+  pid_t holder = 0;
+  ASSERT_EQ(::posix_spawn(&holder, argv[0], nullptr, nullptr, argv, environ), 0);
+  for (int i = 0; i < 100 && !fs::exists(ready); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Lines before = TargetFiles();
+
+  const Result result = Run({"install", "all"});
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(result.status, 4) << result.errors;
+  EXPECT_TRUE(
+      Printed(result, "Ошибка: ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:"))
+      << ::testing::PrintToString(result.out);
+  EXPECT_EQ(TargetFiles(), before);
 }
 
 TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
