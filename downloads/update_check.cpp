@@ -88,12 +88,13 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
   // What an earlier try unpacked must not be moved into place with this one.
   if (services.files.DirectoryExists(folder + update_files::kStaging))
     services.files.RemoveTree(folder + update_files::kStaging);
-  services.files.WriteFileAtomic(folder + "cmdrun.cmd", CmdRunScript());
+  services.files.WriteFileAtomic(folder + update_files::kRestartScript,
+                                 CmdRunScript(services.updateStart == UpdateStart::kRestart));
   // Written and run in the executable's folder, where its relative names
   // point, whatever the current directory.
-  services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
+  services.files.WriteFileAtomic(folder + update_files::kUpdateScript, CmdUpdateScript());
   RecordUpdateAttempt(config, dateGlobal);
-  services.shell.Open("", folder + "cmdupdate.cmd", "", folder, platform::ShowCommand::kNormal);
+  services.shell.Open("", folder + update_files::kUpdateScript, "", folder, platform::ShowCommand::kNormal);
   return true;
 }
 
@@ -134,8 +135,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   const auto remoteDate = StoredDate(services, *state.SettingsIni, globalDate);
   if (!remoteDate) return {};
   state.RemoteUpdateDate = *remoteDate;
-  if (!(state.LocalUpdateDate < state.RemoteUpdateDate)) return {};
-  if (!services.mayStartUpdate) return {.updateDue = true};
+  // Never back to a release older than the program or than the data.
+  if (!(state.LocalUpdateDate < state.RemoteUpdateDate && services.releaseDate < state.RemoteUpdateDate))
+    return {};
+  if (services.updateStart == UpdateStart::kReportOnly) return {.updateDue = true};
 
   state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + "config.ini");
   return {StartUpdate(services, state, download, installer, globalDate), true};

@@ -14,6 +14,13 @@
 
 namespace torv::downloads {
 
+// What the update check does with an update that is due.
+enum class UpdateStart {
+  kReportOnly,      // only reported (UpdateCheckResult::updateDue)
+  kWithoutRestart,  // started; once in place, its script starts no program
+  kRestart,         // started; the script starts the new program once in place
+};
+
 // What the update check uses of the outside world. Not owned.
 struct UpdateServices {
   platform::FileSystem& files;
@@ -28,9 +35,11 @@ struct UpdateServices {
   // The maker's public key built into the program (ReleasePublicKey()); empty
   // in a build without one.
   std::string releaseKeyPem = {};
-  // False: an update that is due is only reported (UpdateCheckResult), not
-  // fetched or started; the unattended program starts one only when told.
-  bool mayStartUpdate = true;
+  // The date of the release the program is (ReleaseDate()): no update up to
+  // it is installed, whatever local_date says.
+  platform::Date releaseDate = {1999, 9, 9};
+  // The unattended program starts one only when told, and restarts nothing.
+  UpdateStart updateStart = UpdateStart::kRestart;
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -71,10 +80,20 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
 // What a start does before its update check, after an update script ran:
 // deletes the old executable and the staging folder it left; after an
 // installed update stores the manifest's date as local_date in 'config' (in
-// the user's short date format); after a script that gave up waiting for the
+// the user's short date format, never moving it backwards); after a script that gave up waiting for the
 // old program says so and deletes the archive and the script. Errors it
 // meets are shown, and the start goes on. Throws PlatformError when
 // config.ini cannot be written.
 void FinishUpdate(const UpdateServices& services, settings::IniFile& config);
+
+// The update script still runs: "cmdupdate.cmd" is there and no marker says
+// how it ended. A start then touches none of the installer's files. A script
+// older than kAbandonedScriptAge was cut off (the machine was switched off)
+// and is deleted: it must not keep the program from starting for good.
+bool UpdateUnderWay(const UpdateServices& services);
+
+// Longer than any run of the update script: its unpack, and its about one
+// minute of waiting for the old program.
+inline constexpr std::chrono::minutes kAbandonedScriptAge{30};
 
 }  // namespace torv::downloads

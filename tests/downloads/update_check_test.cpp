@@ -87,7 +87,7 @@ class UpdateCheckTest : public ::testing::Test {
     const UpdateServices services{
         services_.files, shell_,         services_.clock, locale ? *locale : services_.locale,
         user_,           *network_,      *verifier_,      kInstaller,
-        releaseKey_,     mayStartUpdate_};
+        releaseKey_,     releaseDate_,    updateStart_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -124,7 +124,8 @@ class UpdateCheckTest : public ::testing::Test {
   std::vector<std::string> edit3_;
   // The key built into the program under test.
   std::string releaseKey_ = testing::ReadHostFile(testing::kTestPublicKey);
-  bool mayStartUpdate_ = true;
+  platform::Date releaseDate_ = {1999, 9, 9};
+  UpdateStart updateStart_ = UpdateStart::kRestart;
 };
 
 TEST_F(UpdateCheckTest, EqualDatesShowTheDateAndRunNoUpdate) {
@@ -191,7 +192,7 @@ TEST_F(UpdateCheckTest, DueUpdateThatMayNotStartIsOnlyReported) {
   WriteConfig("14.03.2024");
   PublishStatus("15.03.2024");
   PublishUpdate();
-  mayStartUpdate_ = false;
+  updateStart_ = UpdateStart::kReportOnly;
 
   const UpdateCheckResult result = Run();
 
