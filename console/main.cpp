@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     if (options.command == console::Command::kVersion) {
       // The release's date, in the user's format: no older update is installed.
       say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
-                                                services.locale.FormatShortDate(downloads::ReleaseDate()) + "\n");
+                                                services.locale.FormatShortDate(downloads::ReleaseDate()) +
+                                                "\n");
       return console::kDone;
     }
     return console::RunUnattended(options, services, dialogs, *console);

@@ -53,7 +53,8 @@ void FinishUpdate(const UpdateServices& services, settings::IniFile& config) {
     services.dialogs.Error(
         "Обновление не установлено: программа не завершилась в течение минуты после запуска обновления, и "
         "замена файлов прервана.");
-    for (const std::string name : {update_files::kArchive, update_files::kUpdateScript, update_files::kTimeoutMarker})
+    for (const std::string name :
+         {update_files::kArchive, update_files::kUpdateScript, update_files::kTimeoutMarker})
       platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + name); });
   }
   // Left by a script that could not unpack, or that never ran.
@@ -67,8 +68,8 @@ bool UpdateUnderWay(const UpdateServices& services) {
   if (!files.FileExists(script)) return false;
   for (const char* marker : {update_files::kInstalledMarker, update_files::kTimeoutMarker})
     if (files.FileExists(folder + marker)) return false;
-  const auto written = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+  const auto written =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
           std::chrono::nanoseconds(files.ModificationTime(script))));
   if (std::chrono::system_clock::now() - written < kAbandonedScriptAge) return true;
   platform::IgnoringFailure([&] { files.DeleteFile(script); });

@@ -85,9 +85,9 @@ class UpdateCheckTest : public ::testing::Test {
   UpdateCheckResult Run(platform::Locale* locale = nullptr) {
     settingsIni_ = std::make_unique<settings::IniFile>(services_.files, kInstaller + "config.ini"s);
     const UpdateServices services{
-        services_.files, shell_,         services_.clock, locale ? *locale : services_.locale,
-        user_,           *network_,      *verifier_,      kInstaller,
-        releaseKey_,     releaseDate_,    updateStart_};
+        services_.files, shell_,       services_.clock, locale ? *locale : services_.locale,
+        user_,           *network_,    *verifier_,      kInstaller,
+        releaseKey_,     releaseDate_, updateStart_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
