@@ -156,6 +156,42 @@ TEST_F(UpdateCheckTest, FirstStartStoresTheDefaultDateWithoutShowingIt) {
   EXPECT_TRUE(user_.messages.empty());
 }
 
+// A fresh installation (local_date the default) of a program built as the
+// release of 15.03.2024 takes no signed release up to that date.
+TEST_F(UpdateCheckTest, NoReleaseUpToTheProgramsOwnDateIsInstalled) {
+  releaseDate_ = {2024, 3, 15};
+  for (const char* announced : {"14.02.2024", "15.03.2024"}) {
+    SCOPED_TRACE(announced);
+    WriteConfig("");
+    PublishStatus(announced);
+    testing::PublishRelease("2024-02-14", kRelease);
+
+    EXPECT_EQ(Run().updateDue, false);
+
+    EXPECT_TRUE(user_.messages.empty());
+    EXPECT_TRUE(shell_.calls.empty());
+    EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+    EXPECT_NE(Read("config.ini").find("local_date=09.09.1999\r\n"), std::string::npos);
+  }
+  WriteConfig("");
+  PublishStatus("16.03.2024");
+  testing::PublishRelease("2024-03-16", kRelease);
+  EXPECT_TRUE(Run().terminateRequested);
+}
+
+// The unattended program's update restarts no program once in place.
+TEST_F(UpdateCheckTest, AnUpdateThatRestartsNothingHasARestartScriptThatOnlyEnds) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  updateStart_ = UpdateStart::kWithoutRestart;
+
+  EXPECT_TRUE(Run().terminateRequested);
+
+  EXPECT_EQ(Read("cmdrun.cmd"), "del cmdupdate.cmd\r\nexit\r\n");
+  EXPECT_EQ(Read("cmdupdate.cmd"), kUpdateScript);
+}
+
 TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
   WriteConfig("14.03.2024");
   PublishStatus("15.03.2024");
