@@ -236,5 +236,24 @@ TEST_F(UpdateCycleTest, ScriptThatGaveUpWaitingPutsTheOldProgramBackAndTheNextSt
   EXPECT_EQ(Read("Qt6Core.dll"), "new library");
 }
 
+// What a broken transfer or a broken server leaves is no answer: the start
+// says so and goes on to discovery.
+TEST_F(UpdateCycleTest, AStatusFileThatIsNoTextIsNoAnswerAndTheStartGoesOn) {
+  const std::string utf16 = "\xFF\xFE[\0U\0p\0d\0a\0t\0e\0]\0";
+  for (const std::string& status : {"[Update]\r\ndate_global=15.03.2024\0\r\n"s, utf16.substr(0, 9)}) {
+    Servers().Publish("/ftp/autocad/status_up.ini", status);
+
+    const StartResult result = Start();
+
+    EXPECT_FALSE(result.terminateRequested);
+    EXPECT_EQ(result.texts, (Lines{"Проверьте наличие подключения к интернету и даты последнего обновления в "
+                                   "файле:\r\n" +
+                                       kInstaller +
+                                       "data\\status_up.ini\r\nФайл, полученный с сервера, не является "
+                                       "текстом в известной кодировке.",
+                                   kConnected}));
+  }
+}
+
 }  // namespace
 }  // namespace torv::installer
