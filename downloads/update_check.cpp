@@ -124,12 +124,21 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   if (!localDate) return {};
   state.LocalUpdateDate = *localDate;
 
-  state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + kStatusFile);
+  const std::string noAnswer =
+      "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + folder +
+      kStatusFile;
+  try {
+    state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + kStatusFile);
+  } catch (const platform::PlatformError&) {
+    // The server's answer, not the user's settings: as good as none.
+    services.dialogs.Error(noAnswer +
+                           "\r\nФайл, полученный с сервера, не является текстом в известной "
+                           "кодировке.");
+    return {};
+  }
   const std::string globalDate = state.SettingsIni->Read("Update", "date_global");
   if (globalDate.empty()) {
-    services.dialogs.Error(
-        "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + folder +
-        kStatusFile);
+    services.dialogs.Error(noAnswer);
     return {};
   }
   const auto remoteDate = StoredDate(services, *state.SettingsIni, globalDate);
