@@ -14,6 +14,29 @@ namespace torv::downloads {
 // Bytes of one range request.
 inline constexpr std::int64_t kDownloadPieceSize = 10485760;
 
+// The bounds of the self-update's downloads (docs/signing.md), before
+// anything is checked; tests shorten them.
+struct DownloadBounds {
+  // The status file, HEAD and pieces together.
+  std::chrono::milliseconds status{20000};
+  // The manifest and its signature together.
+  std::chrono::milliseconds manifest{20000};
+  // A release file, or the 3D archive: this much, and its size at the
+  // minimum rate.
+  std::chrono::milliseconds transferBase{60000};
+  std::int64_t minimumRate = 65536;  // bytes per second
+
+  std::chrono::milliseconds Transfer(std::int64_t size) const {
+    return transferBase +
+           std::chrono::milliseconds(size / minimumRate * 1000 + size % minimumRate * 1000 / minimumRate);
+  }
+};
+
+// The most bytes each small file of the update may have.
+inline constexpr std::int64_t kStatusFileCap = 64 * 1024;
+inline constexpr std::int64_t kManifestCap = 64 * 1024;
+inline constexpr std::int64_t kSignatureCap = 4 * 1024;
+
 // What a download needs from outside. Not owned.
 struct DownloadContext {
   platform::FileSystem& files;
@@ -26,6 +49,13 @@ struct DownloadContext {
   std::chrono::milliseconds timeout{10000};
   // Limit of a whole download, HEAD and pieces together; zero: none.
   std::chrono::milliseconds totalLimit{0};
+  // When the download must have ended at the latest, shared by downloads
+  // that are bounded together; none: only the total limit.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  // The most bytes the file may have; zero: no cap.
+  std::int64_t maxBytes = 0;
+  // The bounds the self-update sets on its downloads.
+  DownloadBounds bounds = {};
 };
 
 // The length the server reports for 'url' through a HEAD request (see
@@ -35,16 +65,21 @@ struct DownloadContext {
 std::int32_t GetLength(const DownloadContext& context, const std::string& url);
 
 // Fetches 'url' into the executable's folder + 'fileName' in range requests
-// of one piece each, through a fresh client per piece. Reports nothing: an
-// unreachable server leaves an empty file, a failed piece leaves what
-// arrived, and an error (the file cannot be created or written) ends the
-// download with the file closed as it is. A piece's body counts only when
-// its status is 206, or 200 for the first piece from a server that ignores
-// ranges; a 416 (a range past the end) ends the download. With
+// of one piece each, through a fresh client per piece. An unreachable server
+// leaves an empty file, a failed piece leaves what arrived, and an error
+// (the file cannot be created or written) ends the download with the file
+// closed as it is. A piece's body counts only when its status is 206, or 200
+// for the first piece from a server that ignores ranges, and never beyond
+// the piece's range; a 416 (a range past the end) ends the download. With
 // 'expectedSize' (from a signed manifest) the pieces cover that size
-// whatever HEAD reported. The context's total limit ends the download with
-// what arrived by then.
-void getfile(DownloadState& state, const DownloadContext& context, const std::string& url,
-             const std::string& fileName, std::optional<std::int64_t> expectedSize = std::nullopt);
+// whatever HEAD reported, and the file may not grow beyond it. The total
+// limit and the deadline end the download with what arrived by then. A file
+// that would pass its cap (maxBytes, or 'expectedSize') is refused: the
+// transfer ends and the file is deleted. Returns the SHA-256 of the bytes
+// the file received, taken as they came; nullopt when it was refused or
+// could not be written.
+std::optional<std::string> getfile(DownloadState& state, const DownloadContext& context,
+                                   const std::string& url, const std::string& fileName,
+                                   std::optional<std::int64_t> expectedSize = std::nullopt);
 
 }  // namespace torv::downloads

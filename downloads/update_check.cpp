@@ -105,6 +105,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   const std::string& folder = services.executableDirectory;
   const settings::InstallerSettings installer = settings::ReadInstallerSettings(*state.SettingsIni);
   DownloadContext download{services.files, services.network, folder, {}};
+  download.bounds = services.bounds;
   try {
     if (!installer.caBundle.empty())
       download.extraCaPem = services.files.ReadFile(SettingPath(installer.caBundle, folder));
@@ -112,7 +113,8 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
     services.dialogs.Error(std::string(" Ошибка скачивания файла: ") + error.what());
   }
   DownloadContext statusDownload = download;
-  statusDownload.totalLimit = kStatusDownloadLimit;
+  statusDownload.totalLimit = services.bounds.status;
+  statusDownload.maxBytes = kStatusFileCap;
   getfile(state.download, statusDownload, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"),
           kStatusFile);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "downloads/download_state.h"
+#include "downloads/http_download.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/network.h"
@@ -40,6 +41,8 @@ struct UpdateServices {
   platform::Date releaseDate = {1999, 9, 9};
   // The unattended program starts one only when told, and restarts nothing.
   UpdateStart updateStart = UpdateStart::kRestart;
+  // What the downloads may take, so that no server holds up the start.
+  DownloadBounds bounds = {};
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -58,12 +61,8 @@ struct UpdateCheckResult {
   bool updateDue = false;
 };
 
-// Longest time the status file's download may take, HEAD and pieces
-// together, so that a server that trickles bytes cannot hold up the start.
-inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
-
-// The update check of every start. Fetches data\status_up.ini (within
-// kStatusDownloadLimit); shows the stored local_date through 'setEdit3'
+// The update check of every start. Fetches data\status_up.ini (within the
+// bounds' time for it and kStatusFileCap); shows the stored local_date through 'setEdit3'
 // (only when config.ini held one) or stores the default "09.09.1999"; reads
 // both dates; and when the published date is later, fetches the release,
 // checks it against its signed manifest (FetchRelease), and only then writes
