@@ -33,10 +33,11 @@ std::optional<Clock::time_point> Deadline(const DownloadContext& context) {
   return deadline;
 }
 
-// Thrown by a body receiver to end a transfer: the piece has its range, or
-// the file would pass its cap.
+// Thrown by a body receiver to end a transfer: the piece has its range.
 struct PieceFull {};
-struct FileTooLarge {};
+// Ends a download whose file would pass its cap or was cut short by the
+// time bound: the file is deleted.
+struct Refused {};
 
 // What is left of the total limit, at least 1 ms (zero would mean no limit);
 // nullopt when the deadline has passed.
@@ -106,7 +107,7 @@ std::optional<std::string> getfile(DownloadState& state, const DownloadContext& 
         expectedSize ? PiecesFor(*expectedSize) : PieceCount(state.HttpReportedLength);
     for (std::int32_t piece = 0; piece < pieces; ++piece) {
       const auto remaining = Remaining(deadline);
-      if (!remaining) break;
+      if (!remaining) throw Refused{};
       state.HttpClient = context.network.NewHttpClient(PieceSettings(context, *remaining));
       std::int64_t pieceBytes = 0;
       platform::HttpReceivers receivers;
@@ -116,7 +117,7 @@ std::optional<std::string> getfile(DownloadState& state, const DownloadContext& 
         // exactly the range keeps the connection for the next piece.
         const bool overrun = static_cast<std::int64_t>(bytes.size()) > kDownloadPieceSize - pieceBytes;
         if (overrun) bytes = bytes.substr(0, static_cast<std::size_t>(kDownloadPieceSize - pieceBytes));
-        if (cap > 0 && received + static_cast<std::int64_t>(bytes.size()) > cap) throw FileTooLarge{};
+        if (cap > 0 && received + static_cast<std::int64_t>(bytes.size()) > cap) throw Refused{};
         pieceBytes += static_cast<std::int64_t>(bytes.size());
         received += static_cast<std::int64_t>(bytes.size());
         digest.Update(bytes);
@@ -129,17 +130,20 @@ std::optional<std::string> getfile(DownloadState& state, const DownloadContext& 
       const std::int64_t first = piece * kDownloadPieceSize;
       const platform::HttpRequest request{platform::HttpRequest::Method::Get, url,
                                           platform::ByteRange{first, first + kDownloadPieceSize - 1}};
-      int status = 0;
+      platform::HttpOutcome outcome;
       try {
-        status = state.HttpClient->Send(request, receivers).status;
+        outcome = state.HttpClient->Send(request, receivers);
       } catch (const PieceFull&) {
+        outcome.completed = true;
       }
       state.HttpClient.reset();
+      // Cut short by the time bound: what arrived is not the file.
+      if (!outcome.completed && !Remaining(deadline)) throw Refused{};
       state.DownloadFile->Flush();
-      if (status == kRangeNotSatisfiable) break;
+      if (outcome.status == kRangeNotSatisfiable) break;
     }
     written = true;
-  } catch (const FileTooLarge&) {
+  } catch (const Refused&) {
     state.HttpClient.reset();
     state.DownloadFile.reset();
     platform::IgnoringFailure([&] {

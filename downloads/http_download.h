@@ -72,10 +72,10 @@ std::int32_t GetLength(const DownloadContext& context, const std::string& url);
 // for the first piece from a server that ignores ranges, and never beyond
 // the piece's range; a 416 (a range past the end) ends the download. With
 // 'expectedSize' (from a signed manifest) the pieces cover that size
-// whatever HEAD reported, and the file may not grow beyond it. The total
-// limit and the deadline end the download with what arrived by then. A file
-// that would pass its cap (maxBytes, or 'expectedSize') is refused: the
-// transfer ends and the file is deleted. Returns the SHA-256 of the bytes
+// whatever HEAD reported, and the file may not grow beyond it. A file that
+// would pass its cap (maxBytes, or 'expectedSize'), or that the total limit
+// or the deadline cut short, is refused: the transfer ends and the file is
+// deleted. Returns the SHA-256 of the bytes
 // the file received, taken as they came; nullopt when it was refused or
 // could not be written.
 std::optional<std::string> getfile(DownloadState& state, const DownloadContext& context,

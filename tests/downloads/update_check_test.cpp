@@ -74,6 +74,34 @@ class UpdateCheckTest : public ::testing::Test {
     workstation_.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
   }
 
+  // A server that answers from nginx's files, except 'endlessUri', whose
+  // body goes on with 'tail' (a marker of ScriptedHttpsServer) after a few
+  // bytes.
+  static std::unique_ptr<testing::ScriptedHttpsServer> Hostile(const std::string& endlessUri,
+                                                               std::string_view tail) {
+    return std::make_unique<testing::ScriptedHttpsServer>(
+        Servers().ca, [endlessUri, tail = std::string(tail)](const std::string& request) {
+          const std::size_t start = request.find(' ') + 1;
+          const std::string uri = request.substr(start, request.find(' ', start) - start);
+          const bool head = request.starts_with("HEAD ");
+          if (uri == endlessUri)
+            return std::string("HTTP/1.1 200 OK\r\n") + (head ? "Content-Length: 10\r\n\r\n" : "\r\n" + tail);
+          const auto file = Servers().nginx.Root() / uri.substr(1);
+          if (!std::filesystem::exists(file))
+            return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+          const std::string bytes = testing::ReadHostFile(file);
+          return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n" +
+                 (head ? "" : bytes);
+        });
+  }
+  // The release's files as they were before the check.
+  std::vector<std::string> InstalledFiles() {
+    std::vector<std::string> bytes;
+    for (const char* name : {"TORV_AE_install.7z", "7z\\7zG.exe", "7z\\7z.dll"})
+      bytes.push_back(Exists(name) ? Read(name) : "none");
+    return bytes;
+  }
+
   void WriteConfig(const std::string& localDate, const std::string& more = "",
                    const std::string& server = Servers().nginx.Server()) {
     workstation_.WriteConfigIni("[Update]\r\n" +
@@ -87,7 +115,7 @@ class UpdateCheckTest : public ::testing::Test {
     const UpdateServices services{
         services_.files, shell_,       services_.clock, locale ? *locale : services_.locale,
         user_,           *network_,    *verifier_,      kInstaller,
-        releaseKey_,     releaseDate_, updateStart_};
+        releaseKey_,     releaseDate_, updateStart_,    bounds_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -126,6 +154,7 @@ class UpdateCheckTest : public ::testing::Test {
   std::string releaseKey_ = testing::ReadHostFile(testing::kTestPublicKey);
   platform::Date releaseDate_ = {1999, 9, 9};
   UpdateStart updateStart_ = UpdateStart::kRestart;
+  DownloadBounds bounds_;
 };
 
 TEST_F(UpdateCheckTest, EqualDatesShowTheDateAndRunNoUpdate) {
@@ -276,6 +305,66 @@ TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
                          "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
                          "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "data\\status_up.ini"s);
+}
+
+// Whatever a server sends, each file stops at its cap and leaves nothing.
+TEST_F(UpdateCheckTest, EndlessAnswersEndAtTheirCapsAndReplaceNothing) {
+  const std::string notDownloaded = "Обновление не установлено: файл не удалось скачать:\r\n"s + kInstaller;
+  const struct Case {
+    std::string uri;
+    std::string message;
+  } cases[] = {
+      {"/ftp/autocad/status_up.ini",
+       "Проверьте наличие подключения к интернету и даты последнего обновления в "
+       "файле:\r\n"s +
+           kInstaller + "data\\status_up.ini"},
+      {"/ftp/autocad/update-manifest.txt", notDownloaded + "update-manifest.txt"},
+      {"/ftp/autocad/update-manifest.txt.sig", notDownloaded + "update-manifest.txt"},
+      {"/ftp/autocad/7z/7z.dll", notDownloaded + "7z\\7z.dll"},
+  };
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  workstation_.WriteFile(kInstaller + "7z\\7z.dll"s, "old 7z.dll");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    user_.messages.clear();
+    const auto server = Hostile(c.uri, testing::ScriptedHttpsServer::kEndless);
+    WriteConfig("14.03.2024", "", server->Server());
+    const std::vector<std::string> before = InstalledFiles();
+
+    EXPECT_FALSE(Run().terminateRequested);
+
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(InstalledFiles(), before);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_FALSE(Exists("update-manifest.txt"));
+    EXPECT_TRUE(shell_.calls.empty());
+    // Refused, not kept in part.
+    if (c.uri.ends_with("status_up.ini")) EXPECT_FALSE(Exists("data\\status_up.ini"));
+  }
+}
+
+// A server that trickles below the minimum rate holds the check no longer
+// than the bound of the file it trickles (shortened here).
+TEST_F(UpdateCheckTest, TrickledFilesEndWithinTheirBounds) {
+  bounds_.manifest = std::chrono::seconds(3);
+  bounds_.transferBase = std::chrono::seconds(3);
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  for (const char* uri : {"/ftp/autocad/update-manifest.txt.sig", "/ftp/autocad/TORV_AE_install.7z"}) {
+    SCOPED_TRACE(uri);
+    user_.messages.clear();
+    const auto server = Hostile(uri, testing::ScriptedHttpsServer::kTrickledEndless);
+    WriteConfig("14.03.2024", "", server->Server());
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(Run().terminateRequested);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3 + 2));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].starts_with("Обновление не установлено: файл не удалось скачать:")) << Texts()[0];
+    EXPECT_TRUE(Leftovers().empty());
+  }
 }
 
 TEST_F(UpdateCheckTest, ServerThatTricklesBytesHoldsTheStartTwentySecondsAtMost) {
