@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "downloads/manual_update.h"
 #include "platform/posix/simulation.h"
@@ -93,6 +95,15 @@ class UpdateCheckTest : public ::testing::Test {
           return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n" +
                  (head ? "" : bytes);
         });
+  }
+  // Every file of the installer's folder, by its path there, with its bytes.
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files;
+    const auto root = workstation_.Native(kInstaller);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+      if (entry.is_regular_file())
+        files[std::filesystem::relative(entry.path(), root).string()] = testing::ReadHostFile(entry.path());
+    return files;
   }
   // The release's files as they were before the check.
   std::vector<std::string> InstalledFiles() {
@@ -365,6 +376,32 @@ TEST_F(UpdateCheckTest, TrickledFilesEndWithinTheirBounds) {
     EXPECT_TRUE(Texts()[0].starts_with("Обновление не установлено: файл не удалось скачать:")) << Texts()[0];
     EXPECT_TRUE(Leftovers().empty());
   }
+}
+
+// The last file in copy order cannot be replaced: every file goes back as
+// it was, and the message names the file.
+TEST_F(UpdateCheckTest, AFileThatCannotBeReplacedLeavesTheWholeInstallationAsItWas) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  workstation_.WriteFile(kInstaller + "TORV_AE_install.7z"s, "old archive");
+  workstation_.WriteFile(kInstaller + "7z\\7zG.exe"s, "old 7zG.exe");
+  workstation_.WriteFile(kInstaller + "7z\\7z.dll"s, "old 7z.dll");
+  services_.files.SetReadOnly(kInstaller + "7z\\7z.dll"s, true);
+  Run();  // the status file arrives; the snapshot is taken after it
+  user_.messages.clear();
+  const auto before = Snapshot();
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_TRUE(
+      Texts()[0].starts_with("Обновление не установлено: файл не удалось заменить, прежние файлы "
+                             "программы оставлены:\r\n"s +
+                             kInstaller + "7z\\7z.dll\r\n"))
+      << Texts()[0];
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(shell_.calls.empty());
 }
 
 TEST_F(UpdateCheckTest, ServerThatTricklesBytesHoldsTheStartTwentySecondsAtMost) {
