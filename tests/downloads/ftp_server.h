@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,13 +15,19 @@ namespace torv::downloads::testing {
 // it holds the CTest resource lock "ftp_port_2121".
 inline constexpr int kFtpPort = 2121;
 
+// How a hostile FTP server departs from an honest one.
+struct FtpLies {
+  std::int64_t announcedSize = -1;  // what SIZE answers for any file; -1: the truth
+  bool refuseLogin = false;
+};
+
 // An anonymous read-only FTP server (Debian's pyftpdlib) on 127.0.0.1,
 // serving a folder of its own; started with the object, ended by its PID.
 // 'sendLimit' caps what it sends, in bytes per second (0: no cap), for a
 // transfer that must last a while even on loopback.
 class FtpServer {
  public:
-  explicit FtpServer(int port = kFtpPort, int sendLimit = 0);
+  explicit FtpServer(int port = kFtpPort, int sendLimit = 0, FtpLies lies = {});
 
   int Port() const { return port_; }
   const std::filesystem::path& Root() const { return root_; }
