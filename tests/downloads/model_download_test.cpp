@@ -21,7 +21,8 @@ using Lines = std::vector<std::string>;
 
 constexpr char kFolder[] = "C:\\Модели\\";
 const std::string kInstaller(fixtures::Workstation::kInstallerDirectory);
-constexpr char kFailed[] = "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n";
+constexpr char kFailed[] =
+    "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n";
 
 class FolderView : public ModelPackageView {
  public:
@@ -94,7 +95,10 @@ TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
   } cases[] = {
       {"refused login", {.refuseLogin = true}, true, kFailed + "Сервер отказал во входе."s + where},
       {"no such file", {.announcedSize = 5000}, false, kFailed + "Файл не найден на сервере."s},
-      {"cut short", {.announcedSize = 8000}, true, kFailed + "Соединение прервано.\r\nПолучено 5000 из 8000 байт."s},
+      {"cut short",
+       {.announcedSize = 8000},
+       true,
+       kFailed + "Соединение прервано.\r\nПолучено 5000 из 8000 байт."s},
       {"more than the free space",
        {.announcedSize = 100LL << 30},
        true,

@@ -1,0 +1,60 @@
+// The self-update started by a deployment tool through the unattended
+// program, across runs of the program as new processes.
+#include <gtest/gtest.h>
+
+#include "tests/console/program_fixture.h"
+#include "tests/downloads/update_site.h"
+#include "tests/fixtures/eventually.h"
+#include "tests/fixtures/seven_zip.h"
+
+namespace torv::console::fixture {
+namespace {
+
+namespace testing = downloads::testing;
+using testing::Servers;
+
+class ConsoleUpdateTest : public ConsoleProgramTest {
+ protected:
+  void Prepare(const Workstation& machine) override {
+    machine.WriteFile(kInstaller + "test-ca.pem", Servers().CaPem());
+    machine.WriteFile(kInstaller + "keys\\update.pem", testing::ReadHostFile(testing::kTestPublicKey));
+    machine.WriteFile(kInstaller + "Qt6Core.dll", "old library");
+    machine.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\nPublicKey=keys\\update.pem\r\n[Download]\r\nServer=" +
+                           Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
+    testing::TempFolder release;
+    testing::WriteHostFile(release.Path() / "Qt6Core.dll", "new library");
+    testing::RunShell("cd " + testing::ShellQuoted(release.Path().string()) +
+                      " && 7zz a -bso0 -bsp0 archive.7z Qt6Core.dll");
+    testing::PublishRelease("2024-03-15",
+                            {{"TORV_AE_install.7z", testing::ReadHostFile(release.Path() / "archive.7z")},
+                             {"7z/7zG.exe", fixtures::kSevenZipWrapper},
+                             {"7z/7z.dll", "7-Zip's library"}});
+    testing::PublishStatus("15.03.2024");
+  }
+  bool Exists(const std::string& name) { return machine_.Exists(kInstaller + name); }
+};
+
+TEST_F(ConsoleUpdateTest, AnUpdateItStartedIsFinishedByTheNextRunAndRestartsNothing) {
+  const Lines before = TargetFiles();
+  const Result started = Run({"install", "CB", "--allow-update"});
+
+  EXPECT_EQ(started.status, 4);
+  EXPECT_EQ(started.out.back(),
+            "Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно установлено, "
+            "когда в папке программы больше нет cmdupdate.cmd.");
+  EXPECT_EQ(TargetFiles(), before);
+  // The script replaces the files on its own and starts no program.
+  ASSERT_TRUE(fixtures::Eventually([&] { return !Exists("cmdupdate.cmd"); }, std::chrono::seconds(30)));
+  EXPECT_EQ(machine_.ReadFile(kInstaller + "Qt6Core.dll"), "new library");
+  EXPECT_FALSE(Exists("started.txt"));
+
+  const Result next = Run({"install", "CB", "--allow-update"});
+
+  EXPECT_EQ(next.status, 0) << next.errors;
+  EXPECT_NE(machine_.ReadFile(kInstaller + "config.ini").find("local_date=15.03.2024\r\n"), std::string::npos);
+  for (const char* leftover : {"update-installed.txt", "update-manifest.txt", "cmdrun.cmd", "update.new"})
+    EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+}  // namespace
+}  // namespace torv::console::fixture
