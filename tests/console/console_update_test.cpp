@@ -19,8 +19,9 @@ class ConsoleUpdateTest : public ConsoleProgramTest {
     machine.WriteFile(kInstaller + "test-ca.pem", Servers().CaPem());
     machine.WriteFile(kInstaller + "keys\\update.pem", testing::ReadHostFile(testing::kTestPublicKey));
     machine.WriteFile(kInstaller + "Qt6Core.dll", "old library");
-    machine.WriteConfigIni("[Update]\r\nlocal_date=14.03.2024\r\nPublicKey=keys\\update.pem\r\n[Download]\r\nServer=" +
-                           Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
+    machine.WriteConfigIni(
+        "[Update]\r\nlocal_date=14.03.2024\r\nPublicKey=keys\\update.pem\r\n[Download]\r\nServer=" +
+        Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
     testing::TempFolder release;
     testing::WriteHostFile(release.Path() / "Qt6Core.dll", "new library");
     testing::RunShell("cd " + testing::ShellQuoted(release.Path().string()) +
@@ -39,9 +40,10 @@ TEST_F(ConsoleUpdateTest, AnUpdateItStartedIsFinishedByTheNextRunAndRestartsNoth
   const Result started = Run({"install", "CB", "--allow-update"});
 
   EXPECT_EQ(started.status, 4);
-  EXPECT_EQ(started.out.back(),
-            "Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно установлено, "
-            "когда в папке программы больше нет cmdupdate.cmd.");
+  EXPECT_EQ(
+      started.out.back(),
+      "Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно установлено, "
+      "когда в папке программы больше нет cmdupdate.cmd.");
   EXPECT_EQ(TargetFiles(), before);
   // The script replaces the files on its own and starts no program.
   ASSERT_TRUE(fixtures::Eventually([&] { return !Exists("cmdupdate.cmd"); }, std::chrono::seconds(30)));
@@ -51,7 +53,8 @@ TEST_F(ConsoleUpdateTest, AnUpdateItStartedIsFinishedByTheNextRunAndRestartsNoth
   const Result next = Run({"install", "CB", "--allow-update"});
 
   EXPECT_EQ(next.status, 0) << next.errors;
-  EXPECT_NE(machine_.ReadFile(kInstaller + "config.ini").find("local_date=15.03.2024\r\n"), std::string::npos);
+  EXPECT_NE(machine_.ReadFile(kInstaller + "config.ini").find("local_date=15.03.2024\r\n"),
+            std::string::npos);
   for (const char* leftover : {"update-installed.txt", "update-manifest.txt", "cmdrun.cmd", "update.new"})
     EXPECT_FALSE(Exists(leftover)) << leftover;
 }
