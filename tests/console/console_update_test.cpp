@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/console/program_fixture.h"
+#include "tests/downloads/endless_site.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/seven_zip.h"
@@ -33,6 +34,18 @@ class ConsoleUpdateTest : public ConsoleProgramTest {
     testing::PublishStatus("15.03.2024");
   }
   bool Exists(const std::string& name) { return machine_.Exists(kInstaller + name); }
+  void UseServer(const std::string& server, const std::string& localDate) {
+    machine_.WriteConfigIni("[Update]\r\nlocal_date=" + localDate +
+                            "\r\nPublicKey=keys\\update.pem\r\n[Download]\r\nServer=" + server +
+                            "\r\nCaBundle=test-ca.pem\r\n");
+  }
+  // The files an update replaces, with the bytes they hold.
+  Lines Installation() {
+    Lines files;
+    for (const char* name : {"Qt6Core.dll", "7z\\7zG.exe", "7z\\7z.dll"})
+      files.push_back(Exists(name) ? machine_.ReadFile(kInstaller + name) : "none");
+    return files;
+  }
 };
 
 TEST_F(ConsoleUpdateTest, AnUpdateItStartedIsFinishedByTheNextRunAndRestartsNothing) {
@@ -57,6 +70,34 @@ TEST_F(ConsoleUpdateTest, AnUpdateItStartedIsFinishedByTheNextRunAndRestartsNoth
             std::string::npos);
   for (const char* leftover : {"update-installed.txt", "update-manifest.txt", "cmdrun.cmd", "update.new"})
     EXPECT_FALSE(Exists(leftover)) << leftover;
+}
+
+// A server that sends any file of the update endlessly: the download ends
+// at its cap, nothing is replaced or left, and the program's memory stays
+// where it is in a run with no update.
+TEST_F(ConsoleUpdateTest, EndlessAnswersTakeNoMoreMemoryThanARunWithoutUpdate) {
+  const auto honest = testing::SiteWithEndless("", "");
+  UseServer(honest->Server(), "15.03.2024");
+  const Result baseline = Run({"test-connection", "--allow-update"});
+  ASSERT_EQ(baseline.status, 0) << baseline.errors;
+
+  for (const char* uri : {"/ftp/autocad/status_up.ini", "/ftp/autocad/update-manifest.txt",
+                          "/ftp/autocad/update-manifest.txt.sig", "/ftp/autocad/TORV_AE_install.7z"}) {
+    SCOPED_TRACE(uri);
+    const auto endless = testing::SiteWithEndless(uri, testing::ScriptedHttpsServer::kEndless);
+    UseServer(endless->Server(), "14.03.2024");
+    const Lines before = Installation();
+
+    const Result result = Run({"test-connection", "--allow-update"});
+
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_LE(result.peakKilobytes, baseline.peakKilobytes + 8 * 1024);
+    EXPECT_EQ(Installation(), before);
+    for (const char* partial : {"update-manifest.txt.new", "update-manifest.txt.sig",
+                                "TORV_AE_install.7z.new", "TORV_AE_install.7z", "cmdupdate.cmd"})
+      EXPECT_FALSE(Exists(partial)) << partial;
+    if (std::string(uri).ends_with("status_up.ini")) EXPECT_FALSE(Exists("data\\status_up.ini"));
+  }
 }
 
 }  // namespace

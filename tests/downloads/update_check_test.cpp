@@ -10,6 +10,7 @@
 #include "downloads/manual_update.h"
 #include "platform/posix/simulation.h"
 #include "platform/short_date_picture.h"
+#include "tests/downloads/endless_site.h"
 #include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/recorded_shell.h"
@@ -76,26 +77,6 @@ class UpdateCheckTest : public ::testing::Test {
     workstation_.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
   }
 
-  // A server that answers from nginx's files, except 'endlessUri', whose
-  // body goes on with 'tail' (a marker of ScriptedHttpsServer) after a few
-  // bytes.
-  static std::unique_ptr<testing::ScriptedHttpsServer> Hostile(const std::string& endlessUri,
-                                                               std::string_view tail) {
-    return std::make_unique<testing::ScriptedHttpsServer>(
-        Servers().ca, [endlessUri, tail = std::string(tail)](const std::string& request) {
-          const std::size_t start = request.find(' ') + 1;
-          const std::string uri = request.substr(start, request.find(' ', start) - start);
-          const bool head = request.starts_with("HEAD ");
-          if (uri == endlessUri)
-            return std::string("HTTP/1.1 200 OK\r\n") + (head ? "Content-Length: 10\r\n\r\n" : "\r\n" + tail);
-          const auto file = Servers().nginx.Root() / uri.substr(1);
-          if (!std::filesystem::exists(file))
-            return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-          const std::string bytes = testing::ReadHostFile(file);
-          return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(bytes.size()) + "\r\n\r\n" +
-                 (head ? "" : bytes);
-        });
-  }
   // Every file of the installer's folder, by its path there, with its bytes.
   std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> files;
@@ -339,7 +320,7 @@ TEST_F(UpdateCheckTest, EndlessAnswersEndAtTheirCapsAndReplaceNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uri);
     user_.messages.clear();
-    const auto server = Hostile(c.uri, testing::ScriptedHttpsServer::kEndless);
+    const auto server = testing::SiteWithEndless(c.uri, testing::ScriptedHttpsServer::kEndless);
     WriteConfig("14.03.2024", "", server->Server());
     const std::vector<std::string> before = InstalledFiles();
 
@@ -365,7 +346,7 @@ TEST_F(UpdateCheckTest, TrickledFilesEndWithinTheirBounds) {
   for (const char* uri : {"/ftp/autocad/update-manifest.txt.sig", "/ftp/autocad/TORV_AE_install.7z"}) {
     SCOPED_TRACE(uri);
     user_.messages.clear();
-    const auto server = Hostile(uri, testing::ScriptedHttpsServer::kTrickledEndless);
+    const auto server = testing::SiteWithEndless(uri, testing::ScriptedHttpsServer::kTrickledEndless);
     WriteConfig("14.03.2024", "", server->Server());
     const auto start = std::chrono::steady_clock::now();
 
