@@ -100,5 +100,24 @@ TEST_F(ConsoleUpdateTest, EndlessAnswersTakeNoMoreMemoryThanARunWithoutUpdate) {
   }
 }
 
+// Two starts of the same update did not install it: the third is refused,
+// and the program does not ask for the option it was given.
+TEST_F(ConsoleUpdateTest, ARefusedThirdTryDoesNotAskForTheOptionGiven) {
+  machine_.WriteConfigIni(
+      "[Update]\r\nlocal_date=14.03.2024\r\nattempted_date=15.03.2024\r\nattempts=2\r\n"
+      "PublicKey=keys\\update.pem\r\n[Download]\r\nServer=" +
+      Servers().nginx.Server() + "\r\nCaBundle=test-ca.pem\r\n");
+
+  const Result result = Run({"test-connection", "--allow-update"});
+
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_TRUE(Printed(result,
+                      "Ошибка: Обновление не установлено: обновление от 15.03.2024 не удалось установить "
+                      "за две попытки, программа работает в прежней версии."));
+  for (const std::string& line : result.out)
+    EXPECT_EQ(line.find("добавьте --allow-update"), std::string::npos);
+  EXPECT_FALSE(Exists("cmdupdate.cmd"));
+}
+
 }  // namespace
 }  // namespace torv::console::fixture
