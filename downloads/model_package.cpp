@@ -129,7 +129,13 @@ std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageC
     return kDownloadFailed + *failure;
   }
   client->ChangeToParentDirectory();
-  context.files.MoveFile(part, folder + kArchiveName);
+  try {
+    context.files.MoveFile(part, folder + kArchiveName);
+  } catch (const platform::PlatformError&) {
+    // A kept archive that cannot be replaced ends the step; no part stays.
+    platform::IgnoringFailure([&] { context.files.DeleteFile(part); });
+    throw;
+  }
   return std::nullopt;
 }
 
