@@ -122,6 +122,11 @@ std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageC
     } catch (const TooSlow&) {
       failure =
           "Сервер не отвечает.\r\nАрхив передаётся слишком медленно. " + Counts(arrived, transfer.remoteSize);
+    } catch (const platform::PlatformError&) {
+      // The archive could not be written (a full disk): the error ends the
+      // step, and no part stays.
+      platform::IgnoringFailure([&] { context.files.DeleteFile(part); });
+      throw;
     }
   }
   if (failure) {
