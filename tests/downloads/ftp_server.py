@@ -1,5 +1,5 @@
 # The download server's FTP service for the tests: anonymous, read-only, on
-# 127.0.0.1. Every command line it receives is appended to the log file. A
+# a loopback address. Every command line it receives is appended to the log file. A
 # send limit above 0 caps the data it sends, in bytes per second. A hostile
 # server: an announced size of 0 or more is what SIZE answers for any file,
 # and "refuse" refuses every login.
@@ -10,9 +10,10 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, port, log, send_limit = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
-announced_size = int(sys.argv[5]) if len(sys.argv) > 5 else -1
-refuse = len(sys.argv) > 6 and sys.argv[6] == "refuse"
+root, host, port, log = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+send_limit = int(sys.argv[5])
+announced_size = int(sys.argv[6]) if len(sys.argv) > 6 else -1
+refuse = len(sys.argv) > 7 and sys.argv[7] == "refuse"
 # Quiet unless something goes wrong; a logger with a handler is left as it is.
 quiet = logging.getLogger("pyftpdlib")
 quiet.addHandler(logging.StreamHandler())
@@ -42,5 +43,5 @@ if send_limit > 0:
     Handler.dtp_handler = Throttled
 Handler.authorizer = authorizer
 Handler.banner = "torv test ftp"
-server = FTPServer(("127.0.0.1", port), Handler)
+server = FTPServer((host, port), Handler)
 server.serve_forever()

@@ -6,10 +6,8 @@
 #include <chrono>
 
 #include "downloads/model_package.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "tests/downloads/ftp_server.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -48,17 +46,17 @@ class ModelDownloadTest : public ::testing::Test {
     options.environment["TORV_FREE_SPACE"] = "C=99999999999";
     return options;
   }
-  // One 3D step against the FTP server on 127.0.0.1; the messages it showed.
-  Lines Step() {
+  // One 3D step against the FTP server of 'server'; the messages it showed.
+  Lines Step(const testing::FtpServer& server) {
     const ModelPackageContext context{.files = services_.files,
                                       .disks = services_.disks,
                                       .processes = services_.processes,
                                       .shell = services_.shell,
                                       .locale = services_.locale,
                                       .dialogs = user_,
-                                      .network = *network_,
+                                      .network = services_.network,
                                       .executableDirectory = kInstaller,
-                                      .downloadServer = "127.0.0.1",
+                                      .downloadServer = server.Address(),
                                       .bounds = bounds_};
     RunModelPackage(context, view_);
     Lines texts;
@@ -74,11 +72,9 @@ class ModelDownloadTest : public ::testing::Test {
   }
 
   fixtures::Workstation machine_;
-  std::unique_ptr<platform::SystemServices> system_ = platform::posix::CreateSimulatedServices(Simulation());
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
   fixtures::ScriptedUser user_;
-  platform::Services services_ = system_->Bind({user_, *network_, *verifier_});
+  fixtures::BoundServices bound_{Simulation(), user_};
+  platform::Services& services_ = bound_.Services();
   FolderView view_;
   DownloadBounds bounds_;
 };
@@ -86,14 +82,13 @@ class ModelDownloadTest : public ::testing::Test {
 // (A server that sends more than SIZE is cut at SIZE by libcurl itself; the
 // step's own cap is for WinINet.)
 TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
-  const std::string where = "\r\nftp://127.0.0.1:2121/autocad/3D.7z";
   const struct Case {
     const char* name;
     testing::FtpLies lies;
     bool published;
     std::string message;
   } cases[] = {
-      {"refused login", {.refuseLogin = true}, true, kFailed + "Сервер отказал во входе."s + where},
+      {"refused login", {.refuseLogin = true}, true, kFailed + "Сервер отказал во входе.\r\nftp://"s},
       {"no such file", {.announcedSize = 5000}, false, kFailed + "Файл не найден на сервере."s},
       {"cut short",
        {.announcedSize = 8000},
@@ -107,13 +102,14 @@ TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     user_.messages.clear();
-    const testing::FtpServer server(testing::kFtpPort, 0, c.lies);
+    const testing::FtpServer server({}, 0, c.lies);
     if (c.published) server.Publish("autocad/3D.7z", std::string(5000, 'm'));
 
-    const Lines texts = Step();
+    const Lines texts = Step(server);
 
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].starts_with(c.message)) << texts[0];
+    if (c.lies.refuseLogin) EXPECT_TRUE(texts[0].ends_with(server.Address() + ":2121/autocad/3D.7z"));
     ExpectNothingChanged();
   }
 }
@@ -122,11 +118,11 @@ TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
 // at 'transferBase' + SIZE at the minimum rate (shortened here).
 TEST_F(ModelDownloadTest, ATricklingServerEndsTheStepWithinItsBound) {
   bounds_.transferBase = std::chrono::seconds(2);
-  const testing::FtpServer server(testing::kFtpPort, 2000);
+  const testing::FtpServer server({}, 2000);
   server.Publish("autocad/3D.7z", std::string(65536, 'm'));  // a second at the minimum rate
   const auto start = std::chrono::steady_clock::now();
 
-  const Lines texts = Step();
+  const Lines texts = Step(server);
 
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2 + 1 + 2));
   ASSERT_EQ(texts.size(), 1u);

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "installer/installer.h"
-#include "platform/posix/simulation.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/scripted_user.h"
@@ -97,9 +97,9 @@ class UpdateCycleTest : public ::testing::Test {
   // A start of the program: a new core, as a new process has.
   StartResult Start() {
     fixtures::ScriptedUser user;
-    const platform::Services services = system_->Bind({user, *network_, *verifier_});
+    fixtures::BoundServices bound(machine_.Simulation(), user);
     FakeView view;
-    Installer core(services, view.Roles());
+    Installer core(bound.Services(), view.Roles());
     core.Start();
     StartResult result{{}, core.TerminateRequested(), core.UpdateUnderWay()};
     for (const auto& box : user.messages) result.texts.push_back(box.text);
@@ -118,10 +118,6 @@ class UpdateCycleTest : public ::testing::Test {
   }
 
   fixtures::Workstation machine_;
-  std::unique_ptr<platform::SystemServices> system_ =
-      platform::posix::CreateSimulatedServices(machine_.Simulation());
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
 };
 
 TEST_F(UpdateCycleTest, TheNextStartFinishesTheUpdateAndNoOlderReleaseIsTakenAfterIt) {
