@@ -15,9 +15,6 @@ inline constexpr char kStaging[] = "update.new";
 inline constexpr char kManifest[] = "update-manifest.txt";
 inline constexpr char kInstalledMarker[] = "update-installed.txt";
 inline constexpr char kTimeoutMarker[] = "update-timeout.txt";
-// Left by a script that could not put the old files back after a failed
-// copy: the installation may be mixed.
-inline constexpr char kRestoreFailedMarker[] = "update-restore-failed.txt";
 // The update script while it runs, and the one that restarts the program.
 inline constexpr char kUpdateScript[] = "cmdupdate.cmd";
 inline constexpr char kRestartScript[] = "cmdrun.cmd";
