@@ -232,6 +232,21 @@ TEST_F(UpdateCycleTest, ScriptThatGaveUpWaitingPutsTheOldProgramBackAndTheNextSt
   EXPECT_EQ(Read("Qt6Core.dll"), "new library");
 }
 
+// A script cut off for good (the machine switched off) keeps no start away
+// for ever: after 30 minutes it is taken as ended.
+TEST_F(UpdateCycleTest, AnUpdateScriptLeftLongAgoIsNoUpdateUnderWay) {
+  testing::PublishStatus("14.03.2024");
+  machine_.WriteFile(kInstaller + "cmdupdate.cmd", "rem cut off\r\n");
+  const fs::path script = machine_.Native(kInstaller + "cmdupdate.cmd");
+  fs::last_write_time(script, fs::file_time_type::clock::now() - std::chrono::minutes(31));
+
+  const StartResult result = Start();
+
+  EXPECT_FALSE(result.updateUnderWay);
+  EXPECT_EQ(result.texts, Lines{kConnected});
+  EXPECT_FALSE(Exists("cmdupdate.cmd"));
+}
+
 // What a broken transfer or a broken server leaves is no answer: the start
 // says so and goes on to discovery.
 TEST_F(UpdateCycleTest, AStatusFileThatIsNoTextIsNoAnswerAndTheStartGoesOn) {
