@@ -14,6 +14,7 @@ demo: build
 
 test: build windows-face
 	@bash scripts/check-format.sh
+	@bash scripts/run-clang-tidy.sh
 	ctest --preset default
 
 # Everything below the window, with its Windows tests, built with MinGW-w64;
