@@ -96,7 +96,9 @@ TEST_F(ConsoleUpdateTest, EndlessAnswersTakeNoMoreMemoryThanARunWithoutUpdate) {
     for (const char* partial : {"update-manifest.txt.new", "update-manifest.txt.sig",
                                 "TORV_AE_install.7z.new", "TORV_AE_install.7z", "cmdupdate.cmd"})
       EXPECT_FALSE(Exists(partial)) << partial;
-    if (std::string(uri).ends_with("status_up.ini")) EXPECT_FALSE(Exists("data\\status_up.ini"));
+    if (std::string(uri).ends_with("status_up.ini")) {
+      EXPECT_FALSE(Exists("data\\status_up.ini"));
+    }
   }
 }
 

@@ -109,7 +109,9 @@ TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
 
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0].starts_with(c.message)) << texts[0];
-    if (c.lies.refuseLogin) EXPECT_TRUE(texts[0].ends_with(server.Address() + ":2121/autocad/3D.7z"));
+    if (c.lies.refuseLogin) {
+      EXPECT_TRUE(texts[0].ends_with(server.Address() + ":2121/autocad/3D.7z"));
+    }
     ExpectNothingChanged();
   }
 }

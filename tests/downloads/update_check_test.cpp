@@ -337,7 +337,9 @@ TEST_F(UpdateCheckTest, EndlessAnswersEndAtTheirCapsAndReplaceNothing) {
     EXPECT_FALSE(Exists("update-manifest.txt"));
     EXPECT_TRUE(shell_.calls.empty());
     // Refused, not kept in part.
-    if (c.uri.ends_with("status_up.ini")) EXPECT_FALSE(Exists("data\\status_up.ini"));
+    if (c.uri.ends_with("status_up.ini")) {
+      EXPECT_FALSE(Exists("data\\status_up.ini"));
+    }
   }
 }
 
