@@ -40,7 +40,6 @@ options=(
   -DFEATURE_network=OFF
   -DFEATURE_dbus=OFF
   -DFEATURE_testlib=OFF
-  -DFEATURE_opengl=OFF
   -DFEATURE_vulkan=OFF
   -DFEATURE_printsupport=OFF
   -DFEATURE_concurrent=OFF
@@ -139,4 +138,5 @@ echo "qt6-base $version" >"$work/install/licenses/SOURCE-VERSION"
 say "built in $((SECONDS - started)) s"
 
 mv -T "$work/install" "$prefix"
+rm -f "$cache"/failed-*.log
 echo "$prefix"

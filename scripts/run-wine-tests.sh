@@ -20,12 +20,8 @@ for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-g++-posix nginx
   command -v "$tool" >/dev/null || { echo "wine-tests: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 
-cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DTORV_BUILD_WINDOW=OFF \
-  -DTORV_BUILD_TESTS=ON >/dev/null
-cmake --build "$build_dir" -j2 --target "${tests[@]}" torv_add_root_certificate torv-installer
+bash "$source_dir/scripts/configure-windows.sh" "$build_dir" "$host_build_dir"
+cmake --build "$build_dir" -j2
 # The host side: the servers and the signing material, from the test fixtures.
 [[ -f "$host_build_dir/CMakeCache.txt" ]] || cmake -S "$source_dir" -B "$host_build_dir" -G Ninja >/dev/null
 cmake --build "$host_build_dir" -j2 --target torv_wine_stage_servers torv_unattended_under_wine_test
