@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     machine.BuildShowcaseMachine();
     const fs::path installer = machine.Native(torv::fixtures::Workstation::kInstallerDirectory);
     fs::create_directories(out);
-    for (const char* name : {"TORV_install.mdb", "footprint_lookup.mdb", "комментарии по работе с БД ТОРВ.pdf"})
+    for (const char* name :
+         {"TORV_install.mdb", "footprint_lookup.mdb", "комментарии по работе с БД ТОРВ.pdf"})
       fs::copy_file(installer / name, out / name);
   }
   fs::remove_all(machineRoot);
