@@ -18,7 +18,7 @@ test: build windows-face
 
 # The window, the programs and their Windows tests built with MinGW-w64
 # against Qt for MinGW (built once per machine into its cache), and the
-# Windows installer folder (build/mingw/installer/); CTest's
+# Windows installer folder (build/mingw/package/); CTest's
 # windows_under_wine runs the tests under Wine.
 windows-face: build
 	bash scripts/configure-windows.sh build/mingw build/default
@@ -26,7 +26,7 @@ windows-face: build
 
 windows-installer-folder: windows-face
 	cmake --build --preset mingw --target installer_folder
-	@echo "windows-installer-folder: build/mingw/installer/TORV AutoCAD Installer"
+	@echo "windows-installer-folder: build/mingw/package/TORV AutoCAD Installer"
 
 # Explores with each fuzzing harness for FUZZ_SECONDS (default 60); `make
 # test` only replays their seed corpora.

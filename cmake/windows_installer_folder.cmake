@@ -22,7 +22,7 @@ else()
   endif()
 endif()
 
-set(TORV_INSTALLER_FOLDER "${CMAKE_BINARY_DIR}/installer/TORV AutoCAD Installer")
+set(TORV_INSTALLER_FOLDER "${CMAKE_BINARY_DIR}/package/TORV AutoCAD Installer")
 
 set(runtime_dlls)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -46,7 +46,7 @@ foreach(dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1
 endforeach()
 set(stand_in_seven_zip)
 if(NOT TORV_FOR_RELEASE)
-  set(stand_in "${CMAKE_BINARY_DIR}/installer/demo-stand-ins")
+  set(stand_in "${CMAKE_BINARY_DIR}/package/demo-stand-ins")
   file(WRITE "${stand_in}/7z.dll" "7-Zip's library stand-in")
   file(WRITE "${stand_in}/NOT-FOR-RELEASE.txt" "A demo build from stand-ins for the maker's payload: not for release.\r\n")
   set(stand_in_seven_zip

@@ -1,5 +1,6 @@
 ; The setup of the Windows program, built with NSIS 3.08 or later:
-;   makensis -DFOLDER=<installer folder> -DOUTFILE=<setup.exe> [-DSIGN=<command>] setup.nsi
+;   makensis -INPUTCHARSET UTF8 -DFOLDER=<installer folder> -DOUTFILE=<setup.exe>
+;            [-DSIGN_CERT=<PKCS#12 file> -DSIGN_SCRIPT=<scripts/sign-windows.sh>] setup.nsi
 ; Per user, into %LOCALAPPDATA%\Programs: the program writes its own folder
 ; (config.ini, data\status_up.ini, лог.txt) and updates itself in place,
 ; which a per-machine folder would forbid a normal user. The uninstaller
@@ -25,11 +26,12 @@ InstallDir "$LOCALAPPDATA\Programs\TORV AutoCAD Installer"
 ShowInstDetails show
 ShowUninstDetails show
 
-; A signing command given at build time signs the setup and the uninstaller
-; ("%1" is the file).
-!ifdef SIGN
-  !finalize '${SIGN} "%1"'
-  !uninstfinalize '${SIGN} "%1"'
+; With a certificate given at build time, the setup and the uninstaller are
+; signed as they are written ("%1" is the file); the password comes from
+; the environment.
+!ifdef SIGN_CERT
+  !finalize `env TORV_CODE_SIGNING_CERT="${SIGN_CERT}" bash "${SIGN_SCRIPT}" "%1"`
+  !uninstfinalize `env TORV_CODE_SIGNING_CERT="${SIGN_CERT}" bash "${SIGN_SCRIPT}" "%1"`
 !endif
 
 !define MUI_ABORTWARNING
