@@ -91,20 +91,24 @@ class WindowUnderWineTest : public ::testing::Test {
     return Profile() + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0\\rus\\Support\\";
   }
   static std::string Catalogs() { return Profile() + "\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\"; }
-  static std::string InstallLog() { return Profile() + "\\AppData\\Local\\ТОРВ AutoCAD Installer\\install.log"; }
+  static std::string InstallLog() {
+    return Profile() + "\\AppData\\Local\\ТОРВ AutoCAD Installer\\install.log";
+  }
 
   // config.ini: the stage's nginx (its authority is in the prefix's root
   // store), no update due, the Access stand-in's driver.
   static void WriteConfig(const fs::path& folder) {
-    WriteHostFile(folder / "config.ini", "[Update]\r\nlocal_date=15.03.2024\r\n[Download]\r\nServer=localhost:" +
-                                             Stage("TORV_TEST_SYSTEM_HTTPS_PORT") +
-                                             "\r\n[Database]\r\nDriver=SQLite3\r\n");
+    WriteHostFile(folder / "config.ini",
+                  "[Update]\r\nlocal_date=15.03.2024\r\n[Download]\r\nServer=localhost:" +
+                      Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
     WriteHostFile(fs::path(Stage("TORV_TEST_SITE_ROOT")) / "ftp" / "autocad" / "status_up.ini",
                   "[Update]\r\ndate_global=15.03.2024\r\n");
   }
 
   // A command run to its end, in the root folder.
-  Result Run(const Lines& command) { return RunProcess(command, Environment(), root_->Path(), root_->Path()); }
+  Result Run(const Lines& command) {
+    return RunProcess(command, Environment(), root_->Path(), root_->Path());
+  }
   std::string Output(const Lines& command) {
     std::string text;
     for (const std::string& line : Run(command).out) text += line + "\n";
@@ -147,7 +151,8 @@ class WindowUnderWineTest : public ::testing::Test {
   }
   std::optional<Window> Find(const std::function<bool(const Window&)>& matches,
                              std::chrono::seconds timeout = 60s) {
-    for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+    for (const auto end = std::chrono::steady_clock::now() + timeout;
+         std::chrono::steady_clock::now() < end;) {
       for (const Window& window : Windows())
         if (matches(window)) return window;
       std::this_thread::sleep_for(200ms);
@@ -172,7 +177,9 @@ class WindowUnderWineTest : public ::testing::Test {
   void Click(const Window& main, int x, int y) {
     Run({"xdotool", "mousemove", std::to_string(main.x + x), std::to_string(main.y + y), "click", "1"});
   }
-  void Key(const Window& window, const std::string& key) { Run({"xdotool", "key", "--window", window.id, key}); }
+  void Key(const Window& window, const std::string& key) {
+    Run({"xdotool", "key", "--window", window.id, key});
+  }
 
   // Answers every box with Enter (its default button), a screenshot of each,
   // until 'done' holds; the boxes' count.
@@ -229,6 +236,8 @@ TEST_F(WindowUnderWineTest, FirstStartThenAllGroupsInstalledThenClearedThenTheFo
   // The first start finds AutoCAD Electrical 2018 and its catalog, at the
   // window's designed place.
   const Window main = StartWindow("01-first-start");
+  // The start's box is in the install log with its answer.
+  EXPECT_TRUE(Logged("Сообщение: Подключение базы выполнено успешно\r\nОтвет: ОК\r\n")) << Log();
 
   Click(main, kAllRightX, kAllRightY);
   Screenshot("02-all-groups-chosen");
@@ -270,7 +279,8 @@ TEST_F(WindowUnderWineTest, TheSetupInstallsSilentlyAndTheUninstallerLeavesNothi
   ASSERT_EQ(install.status, 0) << install.errors;
   for (const char* program : {"TORV_AutoCAD_Installer.exe", "torv-installer.exe", "uninstall.exe"}) {
     EXPECT_TRUE(fs::exists(Host(installed + program))) << program;
-    EXPECT_EQ(Run({"osslsigncode", "verify", "-CAfile", ca, "-in", Host(installed + program).string()}).status, 0)
+    EXPECT_EQ(
+        Run({"osslsigncode", "verify", "-CAfile", ca, "-in", Host(installed + program).string()}).status, 0)
         << program << " is not signed";
   }
   EXPECT_TRUE(fs::exists(Host(shortcut)));
