@@ -1,6 +1,6 @@
 # Thin commands over CMake. `make demo` and `make test` work on a fresh
 # Debian 12 machine: they install what is missing first.
-.PHONY: setup build demo test fuzz screenshots windows-face windows-installer-folder bench-footprints bench-download bench-install bench-3d clean
+.PHONY: setup build demo demo-windows test fuzz screenshots windows-face windows-installer-folder bench-footprints bench-download bench-install bench-3d clean
 
 setup:
 	@bash scripts/setup.sh
@@ -11,6 +11,10 @@ build: setup
 
 demo: build
 	@bash scripts/demo.sh build/default
+
+# The Windows program under Wine on the demo's workstation and servers.
+demo-windows: windows-face
+	@bash scripts/demo-windows.sh build/default build/mingw
 
 test: build windows-face
 	@bash scripts/check-format.sh
