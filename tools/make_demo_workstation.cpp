@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "drives");
   fs::create_directory_symlink(driveC, root / "drives" / "C");
   const std::string installer = "C:\\TORV AutoCAD Installer\\";
-  const Workstation workstation(root, {std::string("C:\\users\\") + user->pw_name, "C:\\users\\Public", installer});
+  const Workstation workstation(root,
+                                {std::string("C:\\users\\") + user->pw_name, "C:\\users\\Public", installer});
   workstation.BuildShowcaseMachine();
   std::cout << workstation.Native(installer).string() << '\n';
   return 0;

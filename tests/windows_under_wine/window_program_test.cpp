@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "tests/console/program_run.h"
 #include "tests/downloads/host_command.h"
 #include "tests/downloads/host_files.h"
+#include "tests/downloads/model_archive.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/windows_under_wine/stage_environment.h"
 #include "tests/windows_under_wine/stand_in_tables.h"
@@ -225,6 +227,7 @@ constexpr int kAllRightX = 339, kAllRightY = 289;  // ">>"
 constexpr int kInstallX = 84, kInstallY = 641;     // "Установить базу"
 constexpr int kClearX = 243, kClearY = 641;        // "Очистить"
 constexpr int kMainMenuX = 49, kMainMenuY = 9;     // "Главное меню"
+constexpr int kModelsX = 17, kModelsY = 610;  // "скачать 3D модели для Autodesk Inventor (~2.5 гб)"
 
 TEST_F(WindowUnderWineTest, FirstStartThenAllGroupsInstalledThenClearedThenTheFootprintTable) {
   WriteConfig(Host(kInstaller));
@@ -263,6 +266,35 @@ TEST_F(WindowUnderWineTest, FirstStartThenAllGroupsInstalledThenClearedThenTheFo
   AnswerBoxesUntil("08-footprint-table",
                    [&] { return ReadTables(Host(Catalogs() + "footprint_lookup.mdb")) != footprints; });
   Screenshot("09-footprint-table-filled");
+}
+
+// The 3D step after the installation: the archive from the stage's FTP
+// service, unpacked by Wine's cmd and the bridge to the host's 7-Zip.
+TEST_F(WindowUnderWineTest, TheModelsOfTheCheckBoxAreDownloadedAndUnpacked) {
+  const std::string models = "C:\\users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
+  const std::string marker = models + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt";
+  constexpr std::size_t kMarkerSize = 1843712;
+  // No override of the free space on Windows: the prefix's C: must have it.
+  struct statvfs drive {};
+  ASSERT_EQ(statvfs(Host("C:\\").c_str(), &drive), 0);
+  ASSERT_GT(static_cast<std::uintmax_t>(drive.f_bavail) * drive.f_frsize, 5079115718u)
+      << "the 3D step needs 4.73 GiB free on drive C:, the Wine prefix in " << Stage("WINEPREFIX");
+  WriteConfig(Host(kInstaller));
+  downloads::testing::WriteModelArchive(
+      fs::path(Stage("TORV_TEST_FTP_ROOT")) / "autocad" / "3D.7z",
+      {{"CB/ТОРВ/ВА-ТОРВ-250.ipt", std::string(kMarkerSize, 'M')}, {"MS/ТОРВ/КМ-ТОРВ-25.ipt", "x"}});
+
+  const Window main = StartWindow("11-models-start");
+  Click(main, kAllRightX, kAllRightY);
+  Click(main, kModelsX, kModelsY);
+  Screenshot("12-models-checked");
+  Click(main, kInstallX, kInstallY);
+  AnswerBoxesUntil("13-models", [&] {
+    return fs::exists(Host(marker)) && fs::file_size(Host(marker)) == kMarkerSize &&
+           Logged("Распаковка завершена успешно!");
+  });
+  Screenshot("14-models-unpacked");
+  EXPECT_EQ(machine_->ReadFile(models + "MS\\ТОРВ\\КМ-ТОРВ-25.ipt"), "x");
 }
 
 // The setup as a deployment tool runs it: silently, per user.
