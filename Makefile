@@ -18,6 +18,7 @@ demo-windows: windows-face
 
 test: build windows-face
 	@bash scripts/check-format.sh
+	@bash scripts/run-clang-tidy.sh
 	ctest --preset default
 
 # The window, the programs and their Windows tests built with MinGW-w64
@@ -50,11 +51,9 @@ bench-install: build
 	cmake --build --preset default --target bench_install
 	LANG=ru_RU.UTF-8 build/default/bench/bench_install
 
-# The FTP test server takes the fixed port 2121, which other test runs on
-# this machine use too.
 bench-3d: build
 	cmake --build --preset default --target bench_3d
-	LANG=ru_RU.UTF-8 flock /tmp/torv-ftp-2121.lock build/default/bench/download/bench_3d
+	LANG=ru_RU.UTF-8 build/default/bench/download/bench_3d
 
 screenshots: build
 	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/app/torv_screenshots build/screenshots

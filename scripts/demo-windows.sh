@@ -2,8 +2,8 @@
 # `make demo-windows`: the Windows program of the installer folder
 # (build/mingw/package/) under Wine, on the demo's workstation built into a
 # Wine prefix of its own (build/mingw/demo-windows/) and against the demo's
-# download server on loopback (HTTPS with a demo authority, FTP on port
-# 2121). Needs a display.
+# download server on a loopback address of its own (HTTPS with a demo
+# authority, FTP on port 2121 of that address). Needs a display.
 set -euo pipefail
 host_build=$(realpath "${1:-build/default}")
 cross_build=$(realpath "${2:-build/mingw}")
@@ -11,10 +11,6 @@ root="$cross_build/demo-windows"
 
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "demo-windows: no display here (DISPLAY is not set); 'make demo' runs the unattended program instead." >&2
-  exit 1
-fi
-if (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null; then
-  echo "demo-windows: port 2121 is in use (another demo or a test's FTP server?); end that program and try again." >&2
   exit 1
 fi
 
@@ -50,6 +46,6 @@ printf '[Download]\r\nServer=%s\r\nCaBundle=keys\\demo-ca.pem\r\n\r\n[Database]\
   "$TORV_DEMO_SERVER" >"$installer/config.ini"
 
 echo "demo-windows: the workstation is in $WINEPREFIX/drive_c (installer in C:\\TORV AutoCAD Installer\\)"
-echo "demo-windows: download server https://$TORV_DEMO_SERVER, FTP on 127.0.0.1:2121"
+echo "demo-windows: download server https://$TORV_DEMO_SERVER, FTP on ${TORV_DEMO_SERVER%:*}:2121"
 cd "$installer"
 wine TORV_AutoCAD_Installer.exe

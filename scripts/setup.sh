@@ -16,7 +16,7 @@ packages=(
   dpkg-dev xvfb xdotool imagemagick nsis osslsigncode
   nlohmann-json3-dev
   locales fonts-dejavu-core
-  clang-format
+  clang-format clang-tidy
 )
 
 missing=()
