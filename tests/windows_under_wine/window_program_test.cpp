@@ -101,8 +101,8 @@ class WindowUnderWineTest : public ::testing::Test {
   // store), no update due, the Access stand-in's driver.
   static void WriteConfig(const fs::path& folder) {
     WriteHostFile(folder / "config.ini",
-                  "[Update]\r\nlocal_date=15.03.2024\r\n[Download]\r\nServer=" + Stage("TORV_TEST_HOST") + ":" +
-                      Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
+                  "[Update]\r\nlocal_date=15.03.2024\r\n[Download]\r\nServer=" + Stage("TORV_TEST_HOST") +
+                      ":" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
     WriteHostFile(fs::path(Stage("TORV_TEST_SITE_ROOT")) / "ftp" / "autocad" / "status_up.ini",
                   "[Update]\r\ndate_global=15.03.2024\r\n");
   }
