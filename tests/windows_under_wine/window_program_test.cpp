@@ -22,6 +22,7 @@
 #include "tests/downloads/host_command.h"
 #include "tests/downloads/host_files.h"
 #include "tests/downloads/model_archive.h"
+#include "tests/downloads/update_site.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/windows_under_wine/stage_environment.h"
 #include "tests/windows_under_wine/stand_in_tables.h"
@@ -98,10 +99,13 @@ class WindowUnderWineTest : public ::testing::Test {
   }
 
   // config.ini: the stage's nginx (its authority is in the prefix's root
-  // store), no update due, the Access stand-in's driver.
-  static void WriteConfig(const fs::path& folder) {
+  // store), the tests' update key, the Access stand-in's driver; no update
+  // due unless the installed data is older than the server's.
+  static void WriteConfig(const fs::path& folder, const std::string& localDate = "15.03.2024") {
+    WriteHostFile(folder / "update-key.pem", ReadHostFile(downloads::testing::kTestPublicKey));
     WriteHostFile(folder / "config.ini",
-                  "[Update]\r\nlocal_date=15.03.2024\r\n[Download]\r\nServer=" + Stage("TORV_TEST_HOST") +
+                  "[Update]\r\nlocal_date=" + localDate +
+                      "\r\nPublicKey=update-key.pem\r\n[Download]\r\nServer=" + Stage("TORV_TEST_HOST") +
                       ":" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
     WriteHostFile(fs::path(Stage("TORV_TEST_SITE_ROOT")) / "ftp" / "autocad" / "status_up.ini",
                   "[Update]\r\ndate_global=15.03.2024\r\n");
@@ -295,6 +299,36 @@ TEST_F(WindowUnderWineTest, TheModelsOfTheCheckBoxAreDownloadedAndUnpacked) {
   });
   Screenshot("14-models-unpacked");
   EXPECT_EQ(machine_->ReadFile(models + "MS\\ТОРВ\\КМ-ТОРВ-25.ipt"), "x");
+}
+
+// A signed update across two starts: the first start fetches the release
+// (the same window again, with a data file), starts the update scripts and
+// ends; Wine's cmd and the bridge unpack it, put it in place and start it;
+// that start finishes the update and shows the window.
+TEST_F(WindowUnderWineTest, ASignedUpdateIsInstalledAcrossTwoStarts) {
+  WriteConfig(Host(kInstaller), "14.03.2024");
+  const fs::path build = Stage("TORV_TEST_WINDOWS_BUILD");
+  const fs::path archive = root_->Path() / "TORV_AE_install.7z";
+  downloads::testing::WriteModelArchive(
+      archive, {{"TORV_AutoCAD_Installer.exe", ReadHostFile(Host(kInstaller + "TORV_AutoCAD_Installer.exe"))},
+                {"data/update-marker.txt", "15.03.2024"}});
+  downloads::testing::PublishRelease(fs::path(Stage("TORV_TEST_SITE_ROOT")), "2024-03-15",
+                                     {{"TORV_AE_install.7z", ReadHostFile(archive)},
+                                      {"7z/7zG.exe", ReadHostFile(build / "tests/windows/7zG.exe")},
+                                      {"7z/7z.dll", "7-Zip's library"}});
+
+  StartWine(Host(kInstaller), "TORV_AutoCAD_Installer.exe");
+  const auto updated = [] {
+    return fs::exists(Host(kInstaller + "data\\update-marker.txt")) &&
+           !fs::exists(Host(kInstaller + "cmdupdate.cmd")) &&
+           ReadHostFile(Host(kInstaller + "config.ini")).find("local_date=15.03.2024") != std::string::npos;
+  };
+  std::optional<Window> main;
+  AnswerBoxesUntil("15-update", [&] { return updated() && (main = Find(IsMain, 1s)).has_value(); });
+  ASSERT_TRUE(main) << "the updated program showed no window";
+  Screenshot("16-updated");
+  EXPECT_EQ(ReadHostFile(Host(kInstaller + "data\\update-marker.txt")), "15.03.2024");
+  EXPECT_FALSE(fs::exists(Host(kInstaller + "TORV_AE_install.7z")));
 }
 
 // The setup as a deployment tool runs it: silently, per user.
