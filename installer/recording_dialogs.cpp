@@ -21,11 +21,19 @@ const char* ButtonName(platform::MessageButton button) {
 }  // namespace
 
 platform::MessageButton RecordingDialogs::Show(const platform::MessageBox& box) {
-  if (messages_) messages_->push_back(MessageText(box));
+  if (messages_) {
+    messages_->push_back(MessageText(box));
+    const platform::MessageButton answer = shown_.Show(box);
+    // A question's answer belongs beside it.
+    if (box.buttons.size() > 1) messages_->push_back(std::string("  Ответ: ") + ButtonName(answer));
+    return answer;
+  }
   const platform::MessageButton answer = shown_.Show(box);
-  // A question's answer belongs beside it.
-  if (messages_ && box.buttons.size() > 1)
-    messages_->push_back(std::string("  Ответ: ") + ButtonName(answer));
+  if (log_ && !logging_) {
+    logging_ = true;
+    log_(box, answer);
+    logging_ = false;
+  }
   return answer;
 }
 
