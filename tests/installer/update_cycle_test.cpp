@@ -298,11 +298,12 @@ TEST_P(UpdateScriptCopyFailureTest, EveryReplacedFileIsPutBackAndTheNextStartSay
                                kConnected}));
   EXPECT_EQ(machine_.Exists(kKept), held);
   if (!held) return;
-  // Until the user has put the files back, no update is installed.
+  // Until the user has put the files back, no update is installed; it is
+  // still due, so the connection is not reported.
   testing::PublishStatus("15.03.2024");
   const StartResult later = Start();
   EXPECT_FALSE(later.terminateRequested);
-  EXPECT_EQ(later.texts, (Lines{restoreFailed, kConnected}));
+  EXPECT_EQ(later.texts, Lines{restoreFailed});
   EXPECT_TRUE(Exists("update-restore-failed.txt"));
 }
 
