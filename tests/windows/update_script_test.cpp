@@ -98,15 +98,18 @@ TEST_F(UpdateScriptTest, SevenZipFailureKeepsTheArchiveAndStartsTheOldInstaller)
   EXPECT_TRUE(Exists("update-manifest.txt"));
 }
 
-// The last file to replace stays held for good, as a loaded library is
-// (others may read it, not write it): the files replaced before it are put
-// back, the held one cannot be written back either, so the script leaves the
-// marker for the next start and starts nothing.
+// A file to replace stays held for good, as a loaded library is (others
+// may read it, not write it): the files replaced before it are put back, the
+// held one cannot be written back either, so the script leaves the marker
+// for the next start and starts nothing. The held file lies in the folder
+// itself: Wine's xcopy reports no failure of a file in a subfolder (its exit
+// code is 0), Windows' does.
 TEST_F(UpdateScriptTest, ACopyThatFailsForGoodPutsEveryReplacedFileBackAndLeavesTheMarker) {
   Copy("update-release.7z", "TORV_AE_install.7z");
+  files_.WriteFileAtomic(folder_ / "Qt6Core.dll", "old library");
   files_.WriteFileAtomic(folder_ / "7z\\7z.dll", "old 7-Zip library");
   const auto before = Snapshot();
-  ExclusiveHandle library(folder_ / "7z\\7z.dll", GENERIC_READ, FILE_SHARE_READ);
+  ExclusiveHandle library(folder_ / "Qt6Core.dll", GENERIC_READ, FILE_SHARE_READ);
   ASSERT_TRUE(library.Valid());
 
   ASSERT_TRUE(shell_.Open("", folder_ / "cmdupdate.cmd", "", folder_.Path(), platform::ShowCommand::kNormal));
@@ -119,7 +122,8 @@ TEST_F(UpdateScriptTest, ACopyThatFailsForGoodPutsEveryReplacedFileBackAndLeaves
     ASSERT_NE(kept, after.end()) << path;
     EXPECT_EQ(kept->second, bytes) << path;
   }
-  EXPECT_EQ(files_.ReadFile(temp_ / "TORV_AutoCAD_Installer.update-old\\data\\menu.txt"), "old menu");
+  EXPECT_EQ(files_.ReadFile(temp_ / "TORV_AutoCAD_Installer.update-old\\TORV_AutoCAD_Installer.exe"),
+            files_.ReadFile(BuildFolder() + "torv_old_installer.exe"));
   EXPECT_FALSE(Exists("started.txt"));
 }
 
