@@ -375,6 +375,16 @@ void CmdInterpreter::Xcopy(std::string_view arguments) {
   const auto source = paths.empty() ? std::nullopt : drives.ToNative(Absolute(paths[0]));
   const auto target = drives.ToNative(Absolute(targetPath));
   std::error_code ec;
+  if (source && target && options.subfolders) {
+    const fs::path from = fs::weakly_canonical(*source, ec);
+    const fs::path to = fs::weakly_canonical(*target, ec);
+    const auto [fromEnd, toEnd] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+    if (fromEnd == from.end() && toEnd != to.end()) {
+      Error("Невозможно выполнить циклическое копирование");
+      exitCode_ = kXcopyFailed;
+      return;
+    }
+  }
   if (target && (folderTarget || targetPath.ends_with("\\")) && !fs::exists(*target, ec))
     fs::create_directories(*target, ec);
   if (paths.empty() || paths.size() > 2 || !source || !target || !fs::is_directory(*source, ec) ||
@@ -383,17 +393,9 @@ void CmdInterpreter::Xcopy(std::string_view arguments) {
     exitCode_ = kXcopyFailed;
     return;
   }
-  const fs::path from = fs::canonical(*source, ec);
-  const fs::path to = fs::canonical(*target, ec);
-  const auto [fromEnd, toEnd] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
-  if (options.subfolders && fromEnd == from.end() && toEnd != to.end()) {
-    Error("Невозможно выполнить циклическое копирование");
-    exitCode_ = kXcopyFailed;
-    return;
-  }
   const std::set<FileId> running = RunningExecutables();
   int copied = 0;
-  if (!CopyFolder(from, to, options, running, copied)) {
+  if (!CopyFolder(*source, *target, options, running, copied)) {
     exitCode_ = kXcopyFailed;
     return;
   }
