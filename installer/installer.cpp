@@ -48,7 +48,10 @@ Installer::Installer(const platform::Services& services, const InstallerView& vi
       view_(view),
       runner_(dialogs_, view.events, view.controls),
       databases_(MakeConnectionSets(services)),
-      files_(services.files) {}
+      files_(services.files) {
+  recording_.LogOthersWith(
+      [this](const platform::MessageBox& box, platform::MessageButton answer) { LogBox(box, answer); });
+}
 
 settings::InstallerSettings Installer::ConfiguredSettings() const {
   return settings::ReadInstallerSettings(

@@ -130,6 +130,9 @@ class Installer : private environment::TargetControls,
   // 'inUse' whatever its age.
   void BackUpBeforeWriting(const std::vector<std::string>& files, const std::string& inUse = {});
   void AppendToLog(const CommandRecord& record);
+  // A box shown outside a command, with its answer.
+  void LogBox(const platform::MessageBox& box, platform::MessageButton answer);
+  void AppendTextToLog(const std::string& text);
   void FollowCatalogPath();
   // After a change of the chosen version or language, the folders follow.
   void FollowChosenVersion();

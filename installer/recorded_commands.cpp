@@ -58,6 +58,14 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
 }
 
 void Installer::AppendToLog(const CommandRecord& record) {
+  AppendTextToLog(FormatRecord(record, services_.locale.DecimalSeparator()));
+}
+
+void Installer::LogBox(const platform::MessageBox& box, platform::MessageButton answer) {
+  AppendTextToLog(FormatBoxRecord(services_.clock.Now(), box, answer));
+}
+
+void Installer::AppendTextToLog(const std::string& text) {
   std::string log = installLogPath_;
   if (log.empty()) {
     const std::string folder = LocalDataFolder(services_.environment);
@@ -68,7 +76,7 @@ void Installer::AppendToLog(const CommandRecord& record) {
     log = folder + "install.log";
   }
   try {
-    AppendToInstallLog(services_.files, log, FormatRecord(record, services_.locale.DecimalSeparator()));
+    AppendToInstallLog(services_.files, log, text);
   } catch (const platform::PlatformError& error) {
     dialogs_.Error(std::string("Журнал установки не записан:\r\n") + error.what());
   }

@@ -139,6 +139,16 @@ TEST_F(RecordedCommandsTest, TheInstallLogRecordsEachCommand) {
   }
 }
 
+// Boxes outside a command (here the start's) go to the log each on its own,
+// with the answer that closed them.
+TEST_F(RecordedCommandsTest, TheInstallLogRecordsTheBoxesOfTheStartWithTheirAnswers) {
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  const std::string box =
+      " Сообщение ===\r\nСообщение: Подключение базы выполнено успешно\r\nОтвет: ОК\r\n\r\n";
+  EXPECT_TRUE(log.starts_with("=== ")) << log;
+  EXPECT_NE(log.find(box), std::string::npos) << log;
+}
+
 TEST_F(RecordedCommandsTest, TheInstallLogMovesAsidePastOneMebibyte) {
   const std::string old(kInstallLogLimit - 100, 'x');
   machine_.WriteFile(kLocalData + "install.log", old);
