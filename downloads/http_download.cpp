@@ -39,6 +39,13 @@ struct PieceFull {};
 // time bound: the file is deleted.
 struct Refused {};
 
+// The client's own total limit lies this far past the deadline, so that a
+// piece the client ends for time is always past the deadline and refused;
+// the deadline itself is kept by the body receiver. Without the margin the
+// client's timer could fire a moment before the deadline, and a file cut
+// short would pass for a whole one.
+constexpr std::chrono::milliseconds kClientLimitMargin{1000};
+
 // What is left of the total limit, at least 1 ms (zero would mean no limit);
 // nullopt when the deadline has passed.
 std::optional<std::chrono::milliseconds> Remaining(const std::optional<Clock::time_point>& deadline) {
@@ -108,10 +115,12 @@ std::optional<std::string> getfile(DownloadState& state, const DownloadContext& 
     for (std::int32_t piece = 0; piece < pieces; ++piece) {
       const auto remaining = Remaining(deadline);
       if (!remaining) throw Refused{};
-      state.HttpClient = context.network.NewHttpClient(PieceSettings(context, *remaining));
+      const auto clientLimit = remaining->count() > 0 ? *remaining + kClientLimitMargin : *remaining;
+      state.HttpClient = context.network.NewHttpClient(PieceSettings(context, clientLimit));
       std::int64_t pieceBytes = 0;
       platform::HttpReceivers receivers;
       receivers.body = [&](int status, std::string_view bytes) {
+        if (deadline && Clock::now() >= *deadline) throw Refused{};
         if (!BodyCounts(piece, status)) return;
         // More than the range asked for ends the piece at the range's end;
         // exactly the range keeps the connection for the next piece.
