@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The mutation check: applies each mutation of a list (default
+# tests/mutations.txt) to a scratch copy of the sources, rebuilds it, runs the
+# unit and window tests, and reports each mutation as
+#   killed    a test failed, as it should,
+#   survived  every test passed: a changed fixed text or rule went unnoticed,
+#   stale     the code no longer holds the text (or holds it more than once),
+#   broken    the mutated copy does not build.
+# Exits non-zero unless every mutation is killed. Not part of `make test`.
+#
+# A list line is "<file>\t<exact text>\t<replacement>": the text is found in
+# the file verbatim, once. Blank lines and lines starting with "#" are skipped.
+#
+# Usage: scripts/mutants.sh [list]
+#   MUTANTS_JOBS  build and test jobs (4)
+#   MUTANTS_LOCK  a lock file each test run holds, for machines where other
+#                 test runs share the FTP test port (/tmp/torv-2121.lock)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+list=$(realpath "${1:-$repo/tests/mutations.txt}")
+jobs=${MUTANTS_JOBS:-4}
+started=$(date +%s)
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/torv-mutants.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+src=$scratch/src
+mkdir -p "$src"
+# The tracked files as they stand in the working tree, uncommitted edits included.
+git -C "$repo" ls-files -z --cached --others --exclude-standard |
+  tar -C "$repo" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$src" -xf -
+
+log=$scratch/log
+build() { (cd "$src" && cmake --build --preset default -j "$jobs") >"$log" 2>&1; }
+lock=(${MUTANTS_LOCK:+flock "$MUTANTS_LOCK"})
+run_tests() {
+  (cd "$src" && LANG=ru_RU.UTF-8 "${lock[@]}" ctest --preset default -L 'unit|window' -j "$jobs" \
+    --stop-on-failure) >"$log" 2>&1
+}
+
+echo "mutants: building the scratch copy in $src"
+(cd "$src" && cmake --preset default) >"$log" 2>&1 || { cat "$log"; exit 2; }
+build || { tail -40 "$log"; echo "mutants: the unmutated copy does not build"; exit 2; }
+run_tests || { tail -40 "$log"; echo "mutants: the unmutated copy fails its tests"; exit 2; }
+
+# Replaces the one occurrence of $TEXT in $FILE by $REPLACEMENT; exit 3 when
+# the text is missing or not unique.
+apply() {
+  FILE="$1" TEXT="$2" REPLACEMENT="$3" /usr/bin/python3 - <<'EOF'
+import os, sys
+path, text, replacement = os.environ["FILE"], os.environ["TEXT"], os.environ["REPLACEMENT"]
+with open(path, encoding="utf-8") as f:
+    content = f.read()
+if content.count(text) != 1:
+    sys.exit(3)
+with open(path, "w", encoding="utf-8") as f:
+    f.write(content.replace(text, replacement))
+EOF
+}
+
+declare -A counts=([killed]=0 [survived]=0 [stale]=0 [broken]=0)
+total=0
+while IFS=$'\t' read -r -u 3 file text replacement || [[ -n "$file" ]]; do
+  [[ -z "$file" || "$file" == \#* ]] && continue
+  total=$((total + 1))
+  target=$src/$file
+  saved=$scratch/saved
+  if [[ ! -f "$target" ]] || ! cp -p "$target" "$saved" || ! apply "$target" "$text" "$replacement"; then
+    outcome=stale
+  elif ! build; then
+    outcome=broken
+  elif run_tests; then
+    outcome=survived
+  else
+    outcome=killed
+  fi
+  # A fresh time stamp, so that the next build compiles the file again.
+  if [[ -f "$saved" ]]; then cp "$saved" "$target" && rm -f "$saved"; fi
+  counts[$outcome]=$((counts[$outcome] + 1))
+  printf '%-8s %s: %s -> %s\n' "$outcome" "$file" "$text" "$replacement"
+done 3<"$list" </dev/null
+
+seconds=$(($(date +%s) - started))
+echo "mutants: $total mutations: ${counts[killed]} killed, ${counts[survived]} survived," \
+  "${counts[stale]} stale, ${counts[broken]} broken; ${seconds} s"
+[[ ${counts[killed]} -eq $total ]]
