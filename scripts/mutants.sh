@@ -12,23 +12,54 @@
 # the file verbatim, once. Blank lines and lines starting with "#" are skipped.
 #
 # Usage: scripts/mutants.sh [list]
-#   MUTANTS_JOBS  build and test jobs (4)
-#   MUTANTS_LOCK  a lock file each test run holds, for machines where other
-#                 test runs share the FTP test port (/tmp/torv-2121.lock)
+#   MUTANTS_JOBS     build and test jobs (4)
+#   MUTANTS_SCRATCH  a folder for the scratch copy and its build, kept for the
+#                    next run, which then rebuilds only what changed (default:
+#                    a temporary folder, removed at the end)
+#   MUTANTS_LOCK     a lock file each test run holds, where other test runs on
+#                    the machine share the FTP test port (/tmp/torv-2121.lock)
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
+repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 list=$(realpath "${1:-$repo/tests/mutations.txt}")
 jobs=${MUTANTS_JOBS:-4}
 started=$(date +%s)
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/torv-mutants.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+if [[ -n "${MUTANTS_SCRATCH:-}" ]]; then
+  scratch=$(mkdir -p "$MUTANTS_SCRATCH" && realpath "$MUTANTS_SCRATCH")
+else
+  scratch=$(mktemp -d /tmp/torv-mutants.XXXXXX)
+  trap 'rm -rf "$scratch"' EXIT
+fi
 src=$scratch/src
 mkdir -p "$src"
-# The tracked files as they stand in the working tree, uncommitted edits included.
+# The tracked files as they stand in the working tree, uncommitted edits
+# included; a file is written only when its content differs, so that a kept
+# build rebuilds only what changed.
 git -C "$repo" ls-files -z --cached --others --exclude-standard |
-  tar -C "$repo" --null --ignore-failed-read -T - -cf - 2>/dev/null | tar -C "$src" -xf -
+  REPO="$repo" SRC="$src" /usr/bin/python3 -c '
+import os, shutil, sys
+repo, src = os.environ["REPO"], os.environ["SRC"]
+for name in sys.stdin.buffer.read().decode().split("\0"):
+    origin, copy = os.path.join(repo, name), os.path.join(src, name)
+    if not name or not os.path.isfile(origin):
+        continue
+    with open(origin, "rb") as f:
+        content = f.read()
+    if os.path.isfile(copy):
+        with open(copy, "rb") as f:
+            if f.read() == content:
+                continue
+    os.makedirs(os.path.dirname(copy), exist_ok=True)
+    with open(copy, "wb") as f:
+        f.write(content)
+    shutil.copymode(origin, copy)
+'
+
+# The tests read sample Access files beside the repository.
+if [[ -d "$repo/../shared" && ! -e "$scratch/shared" ]]; then
+  ln -s "$(realpath "$repo/../shared")" "$scratch/shared"
+fi
 
 log=$scratch/log
 build() { (cd "$src" && cmake --build --preset default -j "$jobs") >"$log" 2>&1; }
