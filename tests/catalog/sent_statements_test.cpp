@@ -75,8 +75,8 @@ class SentStatementsTest : public CatalogCommandTest {
   void Install() { InstallCatalog(Command()); }
   void Remove() { RemoveCatalog(Command()); }
   void Generate() {
-    GenerateFootprintTable(*sets_, {catalogPath_, userProfileDir_, acadVersion_, kInstaller}, services_->files,
-                           services_->locale, dialogs_, progress_);
+    GenerateFootprintTable(*sets_, {catalogPath_, userProfileDir_, acadVersion_, kInstaller},
+                           services_->files, services_->locale, dialogs_, progress_);
   }
   // SQLite itself on a database file, for what the installer never sends.
   void RunSqlite(const std::string& database, const std::string& statement) {
@@ -102,19 +102,21 @@ TEST_F(SentStatementsTest, TheInstallationCreatesClearsAndCopiesWithItsOwnTexts)
       "catalog insert into _PINLIST_ТОРВ select * from _PINLIST_ТОРВ in 'TORV_install.mdb'",
       "footprint tables",
   };
-  const std::string footprintCopy = "footprint insert into [ТОРВ] select * from [ТОРВ] in 'footprint_lookup.mdb'";
+  const std::string footprintCopy =
+      "footprint insert into [ТОРВ] select * from [ТОРВ] in 'footprint_lookup.mdb'";
 
   // A catalog as AutoCAD Electrical ships it: TRMS is there, the rest is made.
   Install();
-  Lines first = {"catalog tables", "catalog " + kPinListCreate, "catalog " + kGauCreate, "catalog " + kVacCreate};
+  Lines first = {"catalog tables", "catalog " + kPinListCreate, "catalog " + kGauCreate,
+                 "catalog " + kVacCreate};
   first.insert(first.end(), moves.begin(), moves.end());
   first.insert(first.end(), {"footprint " + kFootprintCreate, footprintCopy});
   EXPECT_EQ(TakeSent(), first);
 
   // Again: the pin-list table is dropped and made anew, the footprint table emptied.
   Install();
-  Lines second = {"catalog tables", "catalog " + kPinListCreate + " -> failed", "catalog drop table [_PINLIST_ТОРВ]",
-                  "catalog " + kPinListCreate};
+  Lines second = {"catalog tables", "catalog " + kPinListCreate + " -> failed",
+                  "catalog drop table [_PINLIST_ТОРВ]", "catalog " + kPinListCreate};
   second.insert(second.end(), moves.begin(), moves.end());
   second.insert(second.end(), {"footprint DELETE * from [ТОРВ]", footprintCopy});
   EXPECT_EQ(TakeSent(), second);
@@ -159,13 +161,14 @@ TEST_F(SentStatementsTest, APinListTableThatCannotBeReplacedIsReportedAtEachOfIt
   const Lines sent = TakeSent();
   ASSERT_GE(sent.size(), 7u);
   EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4),
-            (Lines{"catalog tables", "catalog " + kPinListCreate + " -> failed", "catalog drop table [_PINLIST_ТОРВ]",
-                   "catalog " + kPinListCreate + " -> failed"}));
-  EXPECT_EQ(Texts(), (Lines{" Ошибка создания таблицы PINLIST: [SQLite]table \"_PINLIST_Торв\" already exists (1)",
-                            "Ошибка при очистке таблицы PINLIST: Слишком мало параметров. Требуется 1.",
-                            " Ошибка при вставке данных PINLIST\r\nИнструкция INSERT INTO содержит неизвестное имя "
-                            "поля \"RECNUM\". Проверьте правильность ввода имени и повторите попытку.",
-                            "Установка базы завершена с ошибками: 3"}));
+            (Lines{"catalog tables", "catalog " + kPinListCreate + " -> failed",
+                   "catalog drop table [_PINLIST_ТОРВ]", "catalog " + kPinListCreate + " -> failed"}));
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка создания таблицы PINLIST: [SQLite]table \"_PINLIST_Торв\" already exists (1)",
+                   "Ошибка при очистке таблицы PINLIST: Слишком мало параметров. Требуется 1.",
+                   " Ошибка при вставке данных PINLIST\r\nИнструкция INSERT INTO содержит неизвестное имя "
+                   "поля \"RECNUM\". Проверьте правильность ввода имени и повторите попытку.",
+                   "Установка базы завершена с ошибками: 3"}));
 }
 
 TEST_F(SentStatementsTest, AReadOnlyFootprintDatabaseFailsItsClearingAndItsCopy) {
@@ -181,11 +184,12 @@ TEST_F(SentStatementsTest, AReadOnlyFootprintDatabaseFailsItsClearingAndItsCopy)
   EXPECT_EQ(Lines(sent.end() - 3, sent.end()),
             (Lines{"footprint tables", "footprint DELETE * from [ТОРВ] -> failed",
                    "footprint insert into [ТОРВ] select * from [ТОРВ] in 'footprint_lookup.mdb' -> failed"}));
-  EXPECT_EQ(Texts(), (Lines{" Ошибка при очистке габаритной таблицы ТОРВ\r\n[SQLite]attempt to write a readonly "
-                            "database (8)",
-                            " Ошибка при вставке габаритных данных\r\n\r\n[SQLite]attempt to write a readonly "
-                            "database (8)",
-                            "Установка базы завершена с ошибками: 2"}));
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке габаритной таблицы ТОРВ\r\n[SQLite]attempt to write a readonly "
+                   "database (8)",
+                   " Ошибка при вставке габаритных данных\r\n\r\n[SQLite]attempt to write a readonly "
+                   "database (8)",
+                   "Установка базы завершена с ошибками: 2"}));
 }
 
 TEST_F(SentStatementsTest, TheRemovalClearsAndDropsWithItsOwnTexts) {
@@ -195,11 +199,12 @@ TEST_F(SentStatementsTest, TheRemovalClearsAndDropsWithItsOwnTexts) {
 
   Remove();
 
-  EXPECT_EQ(TakeSent(), (Lines{"catalog tables", "catalog delete * from [CB] where manufacturer=:kz {kz=ТОРВ}",
-                               "catalog delete * from [TRMS] where manufacturer=:kz {kz=ТОРВ}",
-                               "catalog delete * from [_PINLIST_ТОРВ] where manufacturer=:kz {kz=ТОРВ}",
-                               "catalog drop table [_PINLIST_ТОРВ]", "footprint tables",
-                               "footprint delete * from ТОРВ", "footprint drop table ТОРВ"}));
+  EXPECT_EQ(TakeSent(),
+            (Lines{"catalog tables", "catalog delete * from [CB] where manufacturer=:kz {kz=ТОРВ}",
+                   "catalog delete * from [TRMS] where manufacturer=:kz {kz=ТОРВ}",
+                   "catalog delete * from [_PINLIST_ТОРВ] where manufacturer=:kz {kz=ТОРВ}",
+                   "catalog drop table [_PINLIST_ТОРВ]", "footprint tables", "footprint delete * from ТОРВ",
+                   "footprint drop table ТОРВ"}));
   EXPECT_EQ(Texts().back(), "Удаление завершено успешно");
 }
 
@@ -215,11 +220,12 @@ TEST_F(SentStatementsTest, EveryFailedStatementOfTheRemovalIsReported) {
   Remove();
 
   const std::string readOnly = "[SQLite]attempt to write a readonly database (8)";
-  EXPECT_EQ(Texts(), (Lines{" Ошибка при очистке таблицы TRMS\r\n" + readOnly,
-                            " Ошибка при очистке таблицы _PINLIST_ТОРВ\r\n" + readOnly,
-                            " Ошибка при удалении таблицы _PINLIST_ТОРВ\r\n" + readOnly,
-                            " Ошибка при очистке габаритной таблицы ТОРВ\r\n" + readOnly,
-                            " Ошибка при удалении таблицы ТОРВ\r\n" + readOnly, "Удаление завершено с ошибками: 5"}));
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке таблицы TRMS\r\n" + readOnly,
+                   " Ошибка при очистке таблицы _PINLIST_ТОРВ\r\n" + readOnly,
+                   " Ошибка при удалении таблицы _PINLIST_ТОРВ\r\n" + readOnly,
+                   " Ошибка при очистке габаритной таблицы ТОРВ\r\n" + readOnly,
+                   " Ошибка при удалении таблицы ТОРВ\r\n" + readOnly, "Удаление завершено с ошибками: 5"}));
 }
 
 TEST_F(SentStatementsTest, TheFootprintGenerationReadsEverySourceTableAndInsertsWithItsOwnText) {
@@ -238,14 +244,16 @@ TEST_F(SentStatementsTest, TheFootprintGenerationReadsEverySourceTableAndInserts
                             "PNEU-GAU", "PNEU-VAC", "SS", "SU", "TRMS"}) {
     reads.push_back("install select * from [" + std::string(table) + "]");
     if (std::string(table) == "CB") {
-      reads.push_back("footprint " + kFootprintInsert +
-                      " {f1=ВА88-15-1} {f2=} {f3=ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001} {f4=Блочный автоматический "
-                      "выключатель}");
+      reads.push_back(
+          "footprint " + kFootprintInsert +
+          " {f1=ВА88-15-1} {f2=} {f3=ТОРВ/CB-CIRCUIT BREAKERS/ВА57_001} {f4=Блочный автоматический "
+          "выключатель}");
     }
   }
 
   // A new table the first time, emptied the second.
-  for (const std::string& table : {"footprint " + kFootprintCreate, std::string("footprint DELETE * from [ТОРВ]")}) {
+  for (const std::string& table :
+       {"footprint " + kFootprintCreate, std::string("footprint DELETE * from [ТОРВ]")}) {
     Generate();
     Lines expected = {"footprint tables", table, "install tables"};
     expected.insert(expected.end(), reads.begin(), reads.end());

@@ -516,9 +516,10 @@ TEST_F(UpdateCheckTest, UnreadableCaBundleIsReportedAndTheCheckGoesOn) {
 
   const std::vector<std::string> texts = Texts();
   ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
-  EXPECT_EQ(texts[0],
-            " Ошибка скачивания файла: Не удалось прочитать файл: C:\\ТОРВ AutoCAD Installer\\test-ca.pem (Не "
-            "удается найти указанный файл)");
+  EXPECT_EQ(
+      texts[0],
+      " Ошибка скачивания файла: Не удалось прочитать файл: C:\\ТОРВ AutoCAD Installer\\test-ca.pem (Не "
+      "удается найти указанный файл)");
   EXPECT_EQ(texts[1],
             "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
             "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini");
