@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The mutation check: applies each mutation of a list (default
 # tests/mutations.txt) to a scratch copy of the sources, rebuilds it, runs the
-# unit and window tests, and reports each mutation as
+# unit and window tests (or the labels the mutation names), and reports each
+# mutation as
 #   killed    a test failed, as it should,
 #   survived  every test passed: a changed fixed text or rule went unnoticed,
 #   stale     the code no longer holds the text (or holds it more than once),
 #   broken    the mutated copy does not build.
 # Exits non-zero unless every mutation is killed. Not part of `make test`.
 #
-# A list line is "<file>\t<exact text>\t<replacement>": the text is found in
-# the file verbatim, once. Blank lines and lines starting with "#" are skipped.
+# A list line is "<file>\t<exact text>\t<replacement>[\t<labels>]": the text
+# is found in the file verbatim, once; <labels> is a CTest label expression
+# for the mutations that only tests with loopback servers can see
+# ("servers"). Blank lines and lines starting with "#" are skipped.
 #
 # Usage: scripts/mutants.sh [list]
 #   MUTANTS_JOBS     build and test jobs (4)
@@ -64,15 +67,19 @@ fi
 log=$scratch/log
 build() { (cd "$src" && cmake --build --preset default -j "$jobs") >"$log" 2>&1; }
 lock=(${MUTANTS_LOCK:+flock "$MUTANTS_LOCK"})
+# Runs the tests of the labels $1 (unit and window when empty).
 run_tests() {
-  (cd "$src" && LANG=ru_RU.UTF-8 "${lock[@]}" ctest --preset default -L 'unit|window' -j "$jobs" \
+  (cd "$src" && LANG=ru_RU.UTF-8 "${lock[@]}" ctest --preset default -L "${1:-unit|window}" -j "$jobs" \
     --stop-on-failure) >"$log" 2>&1
 }
 
 echo "mutants: building the scratch copy in $src"
 (cd "$src" && cmake --preset default) >"$log" 2>&1 || { cat "$log"; exit 2; }
 build || { tail -40 "$log"; echo "mutants: the unmutated copy does not build"; exit 2; }
-run_tests || { tail -40 "$log"; echo "mutants: the unmutated copy fails its tests"; exit 2; }
+# The baseline runs every label a mutation names.
+labels_used=$( (grep -v '^#' "$list" | cut -s -f4 | grep -v '^$' | sort -u | paste -sd'|') || true)
+run_tests "unit|window${labels_used:+|$labels_used}" ||
+  { tail -40 "$log"; echo "mutants: the unmutated copy fails its tests"; exit 2; }
 
 # Replaces the one occurrence of $TEXT in $FILE by $REPLACEMENT; exit 3 when
 # the text is missing or not unique.
@@ -91,7 +98,7 @@ EOF
 
 declare -A counts=([killed]=0 [survived]=0 [stale]=0 [broken]=0)
 total=0
-while IFS=$'\t' read -r -u 3 file text replacement || [[ -n "$file" ]]; do
+while IFS=$'\t' read -r -u 3 file text replacement labels || [[ -n "$file" ]]; do
   [[ -z "$file" || "$file" == \#* ]] && continue
   total=$((total + 1))
   target=$src/$file
@@ -100,7 +107,7 @@ while IFS=$'\t' read -r -u 3 file text replacement || [[ -n "$file" ]]; do
     outcome=stale
   elif ! build; then
     outcome=broken
-  elif run_tests; then
+  elif run_tests "$labels"; then
     outcome=survived
   else
     outcome=killed
