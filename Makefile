@@ -14,6 +14,7 @@ demo: build
 
 test: build windows-face
 	@bash scripts/check-format.sh
+	@bash scripts/run-clang-tidy.sh
 	ctest --preset default
 
 # Everything below the window, with its Windows tests, built with MinGW-w64;
@@ -40,11 +41,9 @@ bench-install: build
 	cmake --build --preset default --target bench_install
 	LANG=ru_RU.UTF-8 build/default/bench/bench_install
 
-# The FTP test server takes the fixed port 2121, which other test runs on
-# this machine use too.
 bench-3d: build
 	cmake --build --preset default --target bench_3d
-	LANG=ru_RU.UTF-8 flock /tmp/torv-ftp-2121.lock build/default/bench/download/bench_3d
+	LANG=ru_RU.UTF-8 build/default/bench/download/bench_3d
 
 screenshots: build
 	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/app/torv_screenshots build/screenshots

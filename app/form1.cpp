@@ -370,6 +370,7 @@ void TForm1::ShowTemplatePath(const std::string& path) { Edit1->setText(QString:
 
 std::vector<std::string> TForm1::ChosenGroups() const {
   std::vector<std::string> items;
+  items.reserve(ListBox2->count());
   for (int row = 0; row < ListBox2->count(); ++row)
     items.push_back(ListBox2->item(row)->text().toStdString());
   return items;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   const torv::platform::Services services = system->Bind({dialogs, *network, *verifier});
 
   // One installer at a time per folder: two would hold each other's databases.
-  const auto lock = torv::installer::LockInstaller(services.executableDirectory, services.dialogs);
+  const auto lock = torv::installer::LockInstaller(services, services.dialogs);
   if (!lock) return 1;
   torv::app::TForm1 Form1(services);
   // An update started during the creation ends the program before the

@@ -8,6 +8,8 @@ const std::vector<std::string>& InstructionLines() {
     for (int i = 0; i < 44; ++i) text += "- ";
     return text;
   }();
+  // Lines longer than the column limit are split into adjacent literals.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   static const std::vector<std::string> lines = {
       "Инструкция по обновлению программы:",
       separator,
@@ -62,7 +64,8 @@ const std::vector<std::string>& InstructionLines() {
       "распаковки 3D-моделей.",
       "",
       "9. После установки можно приступать к работе с базой в AutoCAD Electrical.",
-  };
+  };  // NOLINTEND(bugprone-suspicious-missing-comma)
+
   return lines;
 }
 

@@ -22,11 +22,10 @@
 #include "catalog/footprint_generation.h"
 #include "catalog/series/footprint_matching.h"
 #include "catalog/series/series_table_loader.h"
-#include "platform/network.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "platform/text_encoding.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -163,11 +162,9 @@ int main(int argc, char** argv) {
       machine.InstallProductData();
       machine.WriteFile(kInstaller + "data\\series-table.json", ReadAll(seriesPath));
       const std::string catalogPath = machine.AddCatalogDatabases("2020", "ru-RU");
-      auto system = platform::posix::CreateSimulatedServices(machine.Simulation());
       fixtures::ScriptedUser nobody;
-      const auto network = platform::CreateNetwork();
-      const auto verifier = platform::CreateSignatureVerifier();
-      const platform::Services services = system->Bind({nobody, *network, *verifier});
+      fixtures::BoundServices bound(machine.Simulation(), nobody);
+      const platform::Services& services = bound.Services();
       const platform::posix::DriveMap drives(machine.DrivesRoot());
       const catalog::DatabaseDriver driver{"SQLite3", [&drives](const std::string& path) {
                                              const auto native = drives.ToNative(path);

@@ -29,9 +29,8 @@
 #include "catalog/product_group_table.h"
 #include "platform/access_stand_in/database_for_driver.h"
 #include "platform/counting_dialogs.h"
-#include "platform/network.h"
 #include "platform/posix/simulation.h"
-#include "platform/signature.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -204,11 +203,9 @@ int main() {
     const std::size_t groups = fixtures::MakerGroupTables().size();
     const std::string expected = std::to_string(groups * kMakerRowsPerGroup) + "|" +
                                  std::to_string(groups * kMakerRowsPerGroup + kOtherRows);
-    auto system = platform::posix::CreateSimulatedServices(machine.Simulation());
     fixtures::ScriptedUser nobody;
-    const auto network = platform::CreateNetwork();
-    const auto verifier = platform::CreateSignatureVerifier();
-    const platform::Services services = system->Bind({nobody, *network, *verifier});
+    fixtures::BoundServices bound(machine.Simulation(), nobody);
+    const platform::Services& services = bound.Services();
 
     // The statements the driver runs for one installation, traced once.
     const fs::path trace = folder.Path() / "driver-trace.sql";

@@ -22,7 +22,8 @@ std::string ChooseDriver(const std::string& configured, const std::vector<std::s
   return configured;
 }
 
-ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment, DatabaseDriver driver)
+ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment,
+                             const DatabaseDriver& driver)
     : driver_(driver),
       database_(platform::access_stand_in::DatabaseForDriver(std::move(environment), driver.name,
                                                              driver.nativePath)) {}

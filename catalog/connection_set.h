@@ -36,7 +36,7 @@ struct SentStatement {
 // its transaction. Closed until Connect succeeds.
 class ConnectionSet {
  public:
-  ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment, DatabaseDriver driver);
+  ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment, const DatabaseDriver& driver);
 
   // Closes, takes the path as its one parameter line and opens. A failure
   // propagates with the driver's text and leaves the set closed.

@@ -64,7 +64,7 @@ class Run {
       return kCouldNotRun;
     }
     UseProfileOptions(options_, services_.environment);
-    const auto lock = installer::LockInstaller(services_.executableDirectory, dialogs_);
+    const auto lock = installer::LockInstaller(services_, dialogs_);
     if (!lock) return kCouldNotRun;
     Installer core(services_, view_.Roles());
     if (options_.log) core.UseInstallLog(*options_.log);

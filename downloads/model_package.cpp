@@ -26,7 +26,6 @@ constexpr char kArchiveName[] = "3D.7z";
 constexpr char kScriptName[] = "unpack.cmd";
 constexpr char kSevenZip[] = "7zG.exe";
 constexpr char kMarkerFolder[] = "CB\\ТОРВ\\";
-constexpr double kMegabyte = 1024.0 * 1024.0;
 // Bytes gathered before they go to the archive file.
 constexpr std::size_t kWriteBuffer = 1 << 20;
 // The longest the window goes without showing the progress and handling

@@ -58,7 +58,7 @@ std::string BackupStore::NewBackupName() const {
 std::string BackupStore::Make(const std::string& command, const std::vector<std::string>& originals,
                               const std::string& inUse) {
   const std::string name = NewBackupName();
-  const std::string backup = folder_ + name;
+  std::string backup = folder_ + name;
   try {
     files_.CreateDirectories(backup);
     std::string list = kCommandKey + command + "\r\n";

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/errors.h"
+
 namespace torv::installer {
 namespace {
 
@@ -51,7 +53,7 @@ void HandlerRunner::Run(const std::function<void()>& command, Kind kind) {
       command();
     }
   } catch (const std::exception& error) {
-    dialogs_.Error(error.what());
+    dialogs_.Error(platform::ErrorReportText(error));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/instance_lock.h"
+#include "platform/services.h"
 
 namespace torv::installer {
 
@@ -13,15 +14,12 @@ namespace torv::installer {
 // program an update starts must not be turned away by the one still ending.
 inline constexpr std::chrono::seconds kInstanceWait{10};
 
-// The key of the installer in 'executableDirectory': one instance per
-// folder, whatever the letter case of the path.
-std::string InstanceKey(const std::string& executableDirectory);
-
-// Takes the lock of the installer in 'executableDirectory', waiting
-// up to 'wait'. Held until the returned object goes. When another instance
-// still holds it, says that the installer is already running and returns
-// nullptr: the program then ends without touching anything.
-std::unique_ptr<platform::InstanceLock> LockInstaller(const std::string& executableDirectory,
+// Takes the lock of the installer of 'services' (one instance per folder,
+// see Services::instanceKey), waiting up to 'wait'. Held until the returned
+// object goes. When another instance still holds it, says through 'dialogs'
+// that the installer is already running and returns nullptr: the program
+// then ends without touching anything.
+std::unique_ptr<platform::InstanceLock> LockInstaller(const platform::Services& services,
                                                       platform::Dialogs& dialogs,
                                                       std::chrono::milliseconds wait = kInstanceWait);
 

@@ -42,12 +42,21 @@ struct Services {
   std::function<std::string(const std::string&)> databasePath;
   // The ODBC driver that opens .mdb files when config.ini names none.
   std::string defaultDatabaseDriver;
+  // What names the installer's instance lock (AcquireInstanceLock): its
+  // folder whatever the letter case; on a simulated machine the folder's
+  // host path, since the machines of one host share their Windows paths.
+  std::string instanceKey;
 
   // The same services showing their messages through other dialogs.
   Services WithDialogs(Dialogs& other) const {
-    return {
-        files, environment, knownFolders, disks,    processes,           shell,        locale,
-        clock, other,       network,      verifier, executableDirectory, databasePath, defaultDatabaseDriver};
+    return {files,        environment,
+            knownFolders, disks,
+            processes,    shell,
+            locale,       clock,
+            other,        network,
+            verifier,     executableDirectory,
+            databasePath, defaultDatabaseDriver,
+            instanceKey};
   }
 };
 

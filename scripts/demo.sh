@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # `make demo`: a simulated workstation with the maker's catalog, a download
-# server on loopback (HTTPS with a demo authority, FTP on port 2121), and the
+# server on a loopback address of its own (HTTPS with a demo authority, FTP
+# on port 2121 of that address), and the
 # installer on it: the window when a display is there, else the unattended
 # installation of every group with the 3D models and its report.
 set -euo pipefail
 build=$(realpath "${1:-build/default}")
 source_dir=$(realpath "$(dirname "$0")/..")
 root="$build/demo"
-
-# Port 2121 is fixed: the 3D models come from the download server's FTP there.
-if (exec 3<>/dev/tcp/127.0.0.1/2121) 2>/dev/null; then
-  echo "demo: port 2121 is in use (another demo or a test's FTP server?); end that program and run 'make demo' again." >&2
-  exit 1
-fi
 
 installer=$("$build/tools/make_demo_workstation" "$root")
 cp "$build/app/TORV_AutoCAD_Installer" "$build/console/torv-installer" "$installer/"
@@ -55,7 +50,7 @@ chmod +x "$root/torv-installer.sh"
 source "$root/env.sh"
 
 echo "demo: simulated workstation in $root (drives C: and D: under $TORV_DRIVES)"
-echo "demo: download server https://$TORV_DEMO_SERVER (demo authority in keys\\demo-ca.pem), FTP on 127.0.0.1:2121"
+echo "demo: download server https://$TORV_DEMO_SERVER (demo authority in keys\\demo-ca.pem), FTP on ${TORV_DEMO_SERVER%:*}:2121"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "demo: no display here, so the unattended program installs every group with the 3D models:"
   echo "demo: $root/torv-installer.sh install all --models"

@@ -15,7 +15,7 @@ packages=(
   wine wine64
   nlohmann-json3-dev
   locales fonts-dejavu-core
-  clang-format
+  clang-format clang-tidy
 )
 
 missing=()

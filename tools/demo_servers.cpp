@@ -1,5 +1,6 @@
-// The download server of `make demo` on loopback: nginx over HTTPS with a
-// demo certificate authority, and the FTP service on port 2121. It
+// The download server of `make demo` on a loopback address of its own, so
+// that it runs beside the tests' servers: nginx over HTTPS with a demo
+// certificate authority, and the FTP service on port 2121 of the same host. It
 // publishes a status file with no update due and a small 3D model archive
 // whose marker file is complete, writes what the demo needs to know as shell
 // assignments to <folder>/servers.env, and runs until SIGTERM or SIGINT;
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     const auto product = torv::settings::ParseProductData(ReadHostFile(argv[2]), argv[2]);
     const TestCa ca(folder / "ca", "demo");
     const NginxServer nginx(ca, folder / "site");
-    const FtpServer ftp(kFtpPort);
+    const FtpServer ftp(nginx.Address());
     // The date a first start stores as local_date: no update is due.
     WriteHostFile(nginx.Root() / "ftp/autocad/status_up.ini", "[Update]\r\ndate_global=09.09.1999\r\n");
     PublishModelArchive(ftp.Root() / "autocad" / "3D.7z", product);

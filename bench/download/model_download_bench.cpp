@@ -8,7 +8,7 @@
 // unpack (no 7-Zip in the installer's folder). The files lie on tmpfs
 // when it has the room. The last line holds the figures as name=value
 // pairs; peak RSS in MiB.
-// Usage: bench_3d (the FTP port 2121 must be free: run under flock).
+// Usage: bench_3d
 #include <stdlib.h>
 
 #include <QApplication>
@@ -155,12 +155,14 @@ int main(int argc, char** argv) {
     downloads::testing::FtpServer ftp;
     const fixtures::Workstation machine(folder.Path() / "machine");
     machine.BuildDemoMachine();
+    // The download server's host is the FTP service's address.
+    machine.WriteConfigIni("[Download]\r\nServer=" + ftp.Address() + ":9\r\n");
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path served = ftp.Root() / "autocad" / "3D.7z";
     const fs::path ours = machine.Native(kModels + "3D.7z");
     const fs::path theirs = folder.Path() / "curl-3D.7z";
     const fs::path output = folder.Path() / "child.out";
-    const std::string url = "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/autocad/3D.7z";
+    const std::string url = "ftp://" + ftp.Address() + ":" + std::to_string(ftp.Port()) + "/autocad/3D.7z";
 
     std::map<std::string, Run> window, curl;
     double lowestRatio = 0;

@@ -5,7 +5,7 @@
 namespace torv::platform::odbc {
 
 std::string NativeDatabasePath(const PathMapper& nativePath, const std::string& windowsPath) {
-  const std::string native = nativePath(windowsPath);
+  std::string native = nativePath(windowsPath);
   if (native.empty()) throw OdbcError("Не найден файл базы данных: " + windowsPath);
   return native;
 }

@@ -21,7 +21,7 @@ bool IsName(std::string_view segment) {
 
 }  // namespace
 
-DriveMap::DriveMap(fs::path drivesRoot, bool hostDrive) : hostDrive_(hostDrive) {
+DriveMap::DriveMap(const fs::path& drivesRoot, bool hostDrive) : hostDrive_(hostDrive) {
   if (!drivesRoot.empty()) drivesRoot_ = fs::absolute(drivesRoot).lexically_normal();
 }
 

@@ -13,7 +13,7 @@ class DriveMap {
  public:
   // 'drivesRoot' empty: no drive but Z:. Without 'hostDrive' there is no Z:
   // either, so nothing outside the drive folders can be named (a sandbox).
-  explicit DriveMap(std::filesystem::path drivesRoot, bool hostDrive = true);
+  explicit DriveMap(const std::filesystem::path& drivesRoot, bool hostDrive = true);
   // The folder named by the TORV_DRIVES environment variable.
   static DriveMap FromEnvironment();
 

@@ -149,7 +149,7 @@ bool IsDriveRoot(const std::string& absoluteWindowsPath) { return absoluteWindow
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(DriveMap drives, std::string currentDirectory)
+PosixFileSystem::PosixFileSystem(DriveMap drives, const std::string& currentDirectory)
     : drives_(std::move(drives)), currentDirectory_(windows_path::Absolute(currentDirectory, "C:\\")) {
   if (currentDirectory_.back() != '\\') currentDirectory_ += '\\';
 }

@@ -22,7 +22,7 @@ namespace torv::platform::posix {
 // Folders have no read-only attribute; hidden and system are never set.
 class PosixFileSystem : public FileSystem {
  public:
-  PosixFileSystem(DriveMap drives, std::string currentDirectory);
+  PosixFileSystem(DriveMap drives, const std::string& currentDirectory);
 
   std::string CurrentDirectory() const override;
   void SetCurrentDirectory(const std::string& path) override;

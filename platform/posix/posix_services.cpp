@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/case_folding.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_clock.h"
 #include "platform/posix/posix_disk_space.h"
@@ -31,6 +32,7 @@ class SimulatedServices : public SystemServices {
         environment_(options.environment),
         knownFolders_(environment_),
         disks_(drives_, environment_),
+        processes_(drives_),
         shell_(drives_, environment_, files_) {}
   SimulatedServices(const SimulatedServices&) = delete;
   SimulatedServices& operator=(const SimulatedServices&) = delete;
@@ -46,10 +48,21 @@ class SimulatedServices : public SystemServices {
     };
     // The SQLite ODBC driver stands in for the Access driver here.
     services.defaultDatabaseDriver = "SQLite3";
+    services.instanceKey = InstanceKey();
     return services;
   }
 
  private:
+  // The installer folder's host path, links resolved: one machine's folder
+  // is no other's, whatever either calls it.
+  std::string InstanceKey() const {
+    const auto native = drives_.ToNative(executableDirectory_);
+    if (!native) return UpperCase(executableDirectory_);
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(*native, error);
+    return (error ? *native : resolved).string();
+  }
+
   DriveMap drives_;
   std::string executableDirectory_;
   PosixFileSystem files_;

@@ -1,6 +1,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/case_folding.h"
 #include "platform/services.h"
 #include "platform/windows/database_file_path.h"
 #include "platform/windows/system_error.h"
@@ -57,7 +58,8 @@ class WindowsSystemServices : public SystemServices {
             program.verifier,
             executableDirectory_,
             windows::DatabaseFilePath,
-            "Microsoft Access Driver (*.mdb)"};
+            "Microsoft Access Driver (*.mdb)",
+            UpperCase(executableDirectory_)};
   }
 
  private:

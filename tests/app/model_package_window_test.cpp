@@ -71,7 +71,8 @@ class ModelPackageWindowTest : public WindowTest {
     return options;
   }
 
-  void StartFtp(int sendLimit = 0) { ftp_.emplace(downloads::testing::kFtpPort, sendLimit); }
+  // On the host of the download server setting, as the maker's is.
+  void StartFtp(int sendLimit = 0) { ftp_.emplace(downloads::testing::Servers().nginx.Address(), sendLimit); }
   std::vector<std::string> FtpCommands() const {
     return ftp_ ? ftp_->Commands() : std::vector<std::string>{};
   }
@@ -82,8 +83,8 @@ class ModelPackageWindowTest : public WindowTest {
   }
   downloads::ModelPackageReport RunStep() { return form_->Core().DownloadModels(); }
   void Tick() { form_->Timer1Timer(); }
-  // Ticks until Timer1 asks its question: a 7-Zip of another test on this
-  // machine may still be running for a moment.
+  // Ticks until Timer1 asks its question: the 7-Zip that the step started
+  // may still be running for a moment.
   void TickUntilAsked() {
     ASSERT_TRUE(fixtures::Eventually(
         [this] {
@@ -207,8 +208,8 @@ TEST_F(ModelPackageWindowTest, Timer1WorksOnTheStepsFolderWhateverEdit4SaysLater
 TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
   StartFtp();
   ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
-  downloads::testing::TempFolder host;
-  NamedProcess sevenZip(host.Path(), "7zG.EXE");
+  // Another 7-Zip of this machine.
+  NamedProcess sevenZip(workstation_.Native("C:\\Program Files\\7-Zip"), "7zG.EXE");
   ASSERT_TRUE(fixtures::Eventually([&] {
     for (const auto& name : services_->processes.ExecutableNames()) {
       if (name == "7zG.EXE") return true;
@@ -236,8 +237,7 @@ TEST_F(ModelPackageWindowTest, Timer1WaitsWhileAnyProcessNamed7zGRuns) {
 TEST_F(ModelPackageWindowTest, WhileTheUnpackRunsRemovalAndANewStepAreRefused) {
   StartFtp();
   ftp_->Publish("autocad/3D.7z", ModelArchive("gripper"));
-  downloads::testing::TempFolder host;
-  NamedProcess sevenZip(host.Path(), "7zG.exe");
+  NamedProcess sevenZip(workstation_.Native("C:\\Program Files\\7-Zip"), "7zG.exe");
   Target(kModels);
   RunStep();
   ASSERT_TRUE(fixtures::Eventually([&] { return workstation_.Exists(kModels + kMarker); }));
@@ -338,7 +338,7 @@ TEST_F(ModelPackageWindowTest, SpaceAndDriveDecideWhetherAnythingStarts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.freeSpace) + " " + c.folder);
     user_.messages.clear();
-    ftp_.emplace();  // a fresh command log
+    StartFtp();  // a fresh command log
     services_->environment.Set("TORV_FREE_SPACE", c.freeSpace);
     workstation_.MakeFolder(c.folder);
     Target(c.folder);
@@ -369,7 +369,8 @@ TEST_F(ModelPackageWindowTest, WithoutServerTheFailureIsReportedAndNothingIsUnpa
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(user_.messages[0].text,
             "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n"
-            "Сервер не отвечает: localhost:2121");
+            "Сервер не отвечает: " +
+                downloads::testing::Servers().nginx.Address() + ":2121");
   EXPECT_FALSE(workstation_.Exists(kScript));
   EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_EQ(form_->ProgressBar1->value(), 0);

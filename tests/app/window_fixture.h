@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "platform/network.h"
 #include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -32,8 +31,8 @@ class WindowTest : public testing::Test {
                                 "\r\nCaBundle=test-ca.pem\r\n");
     downloads::testing::PublishStatus("09.09.1999");
     PrepareWorkstation(workstation_);
-    system_ = platform::posix::CreateSimulatedServices(Simulation());
-    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    machine_.emplace(Simulation(), user_);
+    services_ = &machine_->Services();
     form_ = std::make_unique<TForm1>(*services_);
     form_->show();
   }
@@ -50,11 +49,9 @@ class WindowTest : public testing::Test {
   }
 
   fixtures::Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> system_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  std::optional<platform::Services> services_;
   fixtures::ScriptedUser user_;
+  std::optional<fixtures::BoundServices> machine_;
+  platform::Services* services_ = nullptr;  // machine_'s
   std::unique_ptr<TForm1> form_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/access_stand_in/database_for_driver.h"
 #include "platform/posix/drive_map.h"
 #include "tests/fixtures/empty_database.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace torv::platform::odbc {
 namespace {
@@ -55,15 +56,9 @@ const std::string kFootprintInsert =
 // A simulated machine with drive C in a temporary folder.
 class AccessStandIn : public ::testing::Test {
  protected:
-  AccessStandIn()
-      : root_(fs::temp_directory_path() /
-              ("torv-stand-in-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        drives_(root_ / "drives") {
-    fs::remove_all(root_);
+  AccessStandIn() : drives_(root_ / "drives") {
     fs::create_directories(root_ / "drives" / "C" / "Установщик");
   }
-  ~AccessStandIn() override { fs::remove_all(root_); }
 
   fs::path Native(const std::string& windowsPath) const { return *drives_.ToNative(windowsPath); }
   void MakeEmptyDatabase(const std::string& windowsPath) const {
@@ -101,7 +96,8 @@ class AccessStandIn : public ::testing::Test {
     return values;
   }
 
-  fs::path root_;
+  const fixtures::TempFolder folder_{"stand-in"};
+  const fs::path& root_ = folder_.Path();
   posix::DriveMap drives_;
   std::shared_ptr<Environment> environment_ = std::make_shared<Environment>();
 };

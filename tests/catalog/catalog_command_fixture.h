@@ -11,9 +11,7 @@
 
 #include "catalog/catalog_command_steps.h"
 #include "catalog/database_operations.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -81,8 +79,8 @@ class CatalogCommandTest : public ::testing::Test {
     catalogPath_ = workstation_.AddCatalogDatabases("2018", "ru-RU");
     workstation_.FillAcadCatalog(catalogPath_);
     workstation_.AddInventorLibrary(2019);
-    system_ = platform::posix::CreateSimulatedServices(workstation_.Simulation());
-    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    machine_.emplace(workstation_.Simulation(), user_);
+    services_ = &machine_->Services();
     sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_->databasePath});
     view_.edit2 = catalogPath_;
     sets_->catalog.Connect(catalogPath_);
@@ -131,12 +129,10 @@ class CatalogCommandTest : public ::testing::Test {
   }
 
   Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> system_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  std::optional<platform::Services> services_;
-  std::unique_ptr<ConnectionSets> sets_;
   fixtures::ScriptedUser user_;
+  std::optional<fixtures::BoundServices> machine_;
+  platform::Services* services_ = nullptr;  // machine_'s
+  std::unique_ptr<ConnectionSets> sets_;
   platform::CountingDialogs dialogs_{user_};
   FakeView view_{user_};
   fixtures::RecordedProgress progress_;

@@ -8,10 +8,8 @@
 
 #include "catalog/connection_test.h"
 #include "catalog/database_operations.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "platform/text_encoding.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -25,10 +23,7 @@ const std::string kFootprintPath = kCatalogFolder + "footprint_lookup.mdb";
 
 class ConnectionTest : public ::testing::Test {
  protected:
-  ConnectionTest()
-      : system_(platform::posix::CreateSimulatedServices(workstation_.Simulation())),
-        services_(system_->Bind({user_, *network_, *verifier_})),
-        sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {}
+  ConnectionTest() : sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {}
 
   void MakeDatabase(const std::string& path, const std::vector<std::string>& tables) {
     workstation_.WriteFile(path, fixtures::EmptyStandInDatabase());
@@ -54,11 +49,9 @@ class ConnectionTest : public ::testing::Test {
   }
 
   fixtures::Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> system_;
   fixtures::ScriptedUser user_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
+  fixtures::BoundServices machine_{workstation_.Simulation(), user_};
+  platform::Services& services_ = machine_.Services();
   ConnectionSets sets_;
 };
 

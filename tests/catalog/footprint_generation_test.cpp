@@ -10,9 +10,7 @@
 
 #include "catalog/database_operations.h"
 #include "catalog/footprint_generation.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/empty_database.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
@@ -142,10 +140,7 @@ using fixtures::RecordedProgress;
 
 class FootprintGenerationTest : public ::testing::Test {
  protected:
-  FootprintGenerationTest()
-      : system_(platform::posix::CreateSimulatedServices(workstation_.Simulation())),
-        services_(system_->Bind({user_, *network_, *verifier_})),
-        sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {
+  FootprintGenerationTest() : sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {
     workstation_.WriteFile(kInstaller + "data\\series-table.json", kSeriesTable);
     catalogPath_ = workstation_.AddCatalogDatabases("2020", "ru-RU");
   }
@@ -194,11 +189,9 @@ class FootprintGenerationTest : public ::testing::Test {
   }
 
   fixtures::Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> system_;
   fixtures::ScriptedUser user_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
+  fixtures::BoundServices machine_{workstation_.Simulation(), user_};
+  platform::Services& services_ = machine_.Services();
   RecordedProgress progress_;
   ConnectionSets sets_;
   std::string catalogPath_;

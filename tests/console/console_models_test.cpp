@@ -19,8 +19,9 @@ class ConsoleModelsTest : public ConsoleProgramTest {
  protected:
   void Prepare(const Workstation& machine) override {
     machine.InstallSevenZip();
-    // The download server's host is this machine; its FTP service is on 2121.
-    machine.WriteConfigIni("[Download]\r\nServer=127.0.0.1:9\r\n");
+    // The download server's host is the FTP service's address, where port 9
+    // is closed; its FTP service is on 2121.
+    machine.WriteConfigIni("[Download]\r\nServer=" + ftp_.Address() + ":9\r\n");
     environment_["TORV_FREE_SPACE"] = "C=99999999999";
   }
   void PublishArchive(std::size_t markerSize) {

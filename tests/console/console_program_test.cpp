@@ -149,7 +149,8 @@ TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
 }
 
 TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
-  const fixtures::NamedProcess autocad(machine_.Root(), "acad.exe");
+  const fixtures::NamedProcess autocad(machine_.Native("C:\\Program Files\\Autodesk\\AutoCAD 2018"),
+                                       "acad.exe");
   const Lines before = TargetFiles();
 
   const Result result = Run({"install", "all"});

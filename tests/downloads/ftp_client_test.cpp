@@ -57,7 +57,7 @@ class FtpClientTest : public ::testing::Test {
   std::size_t commandsBefore_ = Site().FtpCommands().size();
 
   std::unique_ptr<FtpClient> Client(FtpSettings settings = {}) {
-    return network_->NewFtpClient("127.0.0.1", std::to_string(Site().ftpPort), settings);
+    return network_->NewFtpClient(Site().ftpHost, std::to_string(Site().ftpPort), settings);
   }
   std::vector<std::string> Commands() const {
     auto commands = Site().FtpCommands();

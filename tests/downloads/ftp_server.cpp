@@ -2,19 +2,41 @@
 
 #include <stdexcept>
 
+#include "tests/downloads/loopback.h"
+
 namespace torv::downloads::testing {
 
-FtpServer::FtpServer(int port, int sendLimit) : root_(folder_.Path() / "root"), port_(port) {
+FtpServer::FtpServer(std::string address, int sendLimit) : root_(folder_.Path() / "root") {
   std::filesystem::create_directories(root_);
-  // A server left over from elsewhere would answer in place of this one.
-  if (AcceptsOnLoopback(port_))
-    throw std::runtime_error("port " + std::to_string(port_) + " is already in use");
+  if (!address.empty()) {
+    // A server left over from elsewhere would answer in place of this one.
+    if (AcceptsOnLoopback(address, kFtpPort))
+      throw std::runtime_error(address + ":" + std::to_string(kFtpPort) + " is already in use");
+    address_ = std::move(address);
+    Start(sendLimit);
+    return;
+  }
+  // Another run may take the address picked between the look and the start.
+  for (int attempt = 1;; ++attempt) {
+    address_ = FreeLoopbackAddress(kFtpPort);
+    try {
+      Start(sendLimit);
+      return;
+    } catch (const ServerEnded&) {
+      if (attempt == 5) throw;
+    }
+  }
+}
+
+void FtpServer::Start(int sendLimit) {
   // Debian's Python, where the package is installed.
   process_.emplace(
       std::vector<std::string>{"/usr/bin/python3", TORV_SOURCE_DIR "/tests/downloads/ftp_server.py",
-                               root_.string(), std::to_string(port_), CommandLog().string(),
+                               root_.string(), address_, std::to_string(kFtpPort), CommandLog().string(),
                                std::to_string(sendLimit)},
-      port_, [this] { return "is python3-pyftpdlib installed, port " + std::to_string(port_) + " free?"; });
+      address_, kFtpPort, [this] {
+        return "is python3-pyftpdlib installed, " + address_ + ":" + std::to_string(kFtpPort) + " free?";
+      });
 }
 
 void FtpServer::Publish(const std::string& path, const std::string& bytes) const {

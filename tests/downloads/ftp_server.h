@@ -10,19 +10,21 @@
 
 namespace torv::downloads::testing {
 
-// The port of the download server's FTP service. Every test that listens on
-// it holds the CTest resource lock "ftp_port_2121".
+// The port of the download server's FTP service, fixed by the product.
 inline constexpr int kFtpPort = 2121;
 
-// An anonymous read-only FTP server (Debian's pyftpdlib) on 127.0.0.1,
-// serving a folder of its own; started with the object, ended by its PID.
-// 'sendLimit' caps what it sends, in bytes per second (0: no cap), for a
-// transfer that must last a while even on loopback.
+// An anonymous read-only FTP server (Debian's pyftpdlib) on port 2121 of a
+// loopback address, serving a folder of its own; started with the object,
+// ended by its PID. 'address' empty: one of its own, picked at random (see
+// FreeLoopbackAddress); a download server's address puts the FTP service on
+// that server's host. 'sendLimit' caps what it sends, in bytes per second
+// (0: no cap), for a transfer that must last a while even on loopback.
 class FtpServer {
  public:
-  explicit FtpServer(int port = kFtpPort, int sendLimit = 0);
+  explicit FtpServer(std::string address = {}, int sendLimit = 0);
 
-  int Port() const { return port_; }
+  const std::string& Address() const { return address_; }
+  int Port() const { return kFtpPort; }
   const std::filesystem::path& Root() const { return root_; }
   // Writes a file that the server offers at 'path' ("autocad/3D.7z").
   void Publish(const std::string& path, const std::string& bytes) const;
@@ -32,8 +34,10 @@ class FtpServer {
 
  private:
   TempFolder folder_;
+  void Start(int sendLimit);
+
   std::filesystem::path root_;
-  int port_ = 0;
+  std::string address_;
   std::optional<ServerProcess> process_;  // ended before its folder goes
 };
 

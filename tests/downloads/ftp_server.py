@@ -1,5 +1,5 @@
 # The download server's FTP service for the tests: anonymous, read-only, on
-# 127.0.0.1. Every command line it receives is appended to the log file. A
+# a loopback address. Every command line it receives is appended to the log file. A
 # send limit above 0 caps the data it sends, in bytes per second.
 import logging
 import sys
@@ -8,7 +8,8 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, port, log, send_limit = sys.argv[1], int(sys.argv[2]), sys.argv[3], int(sys.argv[4])
+root, host, port, log = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+send_limit = int(sys.argv[5])
 # Quiet unless something goes wrong; a logger with a handler is left as it is.
 quiet = logging.getLogger("pyftpdlib")
 quiet.addHandler(logging.StreamHandler())
@@ -32,5 +33,5 @@ if send_limit > 0:
     Handler.dtp_handler = Throttled
 Handler.authorizer = authorizer
 Handler.banner = "torv test ftp"
-server = FTPServer(("127.0.0.1", port), Handler)
+server = FTPServer((host, port), Handler)
 server.serve_forever()

@@ -10,7 +10,6 @@
 extern char** environ;
 
 namespace torv::downloads::testing {
-namespace fs = std::filesystem;
 
 void RunCommand(const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -30,17 +29,6 @@ std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
-}
-
-TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "torv-downloads-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
-  path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
 }
 
 }  // namespace torv::downloads::testing

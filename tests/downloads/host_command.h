@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/downloads/host_files.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace torv::downloads::testing {
 
@@ -17,16 +18,6 @@ void RunShell(const std::string& commandLine);
 std::string ShellQuoted(const std::string& text);
 
 // A new empty folder under the temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using fixtures::TempFolder;
 
 }  // namespace torv::downloads::testing

@@ -5,11 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
 #include "tests/downloads/download_servers.h"
 #include "tests/downloads/scripted_https_server.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -26,12 +24,8 @@ std::string Pattern(std::size_t size) {
 
 class HttpDownloadTest : public ::testing::Test {
  protected:
-  HttpDownloadTest()
-      : machine_(platform::posix::CreateSimulatedServices(workstation_.Simulation())),
-        services_(machine_->Bind({user_, *network_, *verifier_})) {}
-
   DownloadContext Context(std::string caPem = Servers().CaPem()) {
-    return {services_.files, *network_, std::string(fixtures::Workstation::kInstallerDirectory),
+    return {services_.files, services_.network, std::string(fixtures::Workstation::kInstallerDirectory),
             std::move(caPem)};
   }
   std::string Url(const std::string& server, const std::string& path) { return "https://" + server + path; }
@@ -43,11 +37,9 @@ class HttpDownloadTest : public ::testing::Test {
   }
 
   fixtures::Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> machine_;
   fixtures::ScriptedUser user_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  platform::Services services_;
+  fixtures::BoundServices machine_{workstation_.Simulation(), user_};
+  platform::Services& services_ = machine_.Services();
   DownloadState state_;
 };
 

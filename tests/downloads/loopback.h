@@ -5,8 +5,17 @@
 
 namespace torv::downloads::testing {
 
-// A TCP port on 127.0.0.1 that nothing listened on a moment ago.
-int FreePort();
+// The address that "localhost" names.
+inline constexpr char kLocalhost[] = "127.0.0.1";
+
+// An address of loopback's 127.0.0.0/8 other than 127.0.0.1, picked at
+// random, on which 'port' was free to bind a moment ago. Each run's servers
+// take addresses of their own, so runs side by side never meet, even on a
+// fixed port.
+std::string FreeLoopbackAddress(int port);
+
+// A TCP port on 'address' that nothing listened on a moment ago.
+int FreePort(const std::string& address = kLocalhost);
 
 // A socket listening on 127.0.0.1 at a port the system chose; closed with
 // the object.

@@ -16,16 +16,16 @@ void StartWinsock() {
   });
 }
 
-// Binds 's' to a port of the system's choice on 127.0.0.1; that port.
-int BindLoopback(SOCKET s) {
+// Binds 's' to a port of the system's choice on 'host'; that port.
+int BindLoopback(SOCKET s, const std::string& host = kLocalhost) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_addr.s_addr = inet_addr(host.c_str());
   int length = sizeof address;
   if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     closesocket(s);
-    throw std::runtime_error("no free port on 127.0.0.1");
+    throw std::runtime_error("no free port on " + host);
   }
   return ntohs(address.sin_port);
 }
@@ -39,9 +39,9 @@ SOCKET NewSocket() {
 
 }  // namespace
 
-int FreePort() {
+int FreePort(const std::string& address) {
   const SOCKET s = NewSocket();
-  const int port = BindLoopback(s);
+  const int port = BindLoopback(s, address);
   closesocket(s);
   return port;
 }

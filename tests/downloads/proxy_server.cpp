@@ -14,10 +14,11 @@ ProxyServer::ProxyServer() : port_(FreePort()) {
                             "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 60\nMaxClients 16\n"
                             "LogLevel Connect\nLogFile \"" +
                             Log().string() + "\"\n");
-  process_.emplace(std::vector<std::string>{"tinyproxy", "-d", "-c", config.string()}, port_, [this] {
-    return "is tinyproxy installed? " +
-           (std::filesystem::exists(Log()) ? ReadHostFile(Log()) : std::string());
-  });
+  process_.emplace(std::vector<std::string>{"tinyproxy", "-d", "-c", config.string()}, kLocalhost, port_,
+                   [this] {
+                     return "is tinyproxy installed? " +
+                            (std::filesystem::exists(Log()) ? ReadHostFile(Log()) : std::string());
+                   });
 }
 
 }  // namespace torv::downloads::testing

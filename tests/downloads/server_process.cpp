@@ -16,18 +16,18 @@ extern char** environ;
 
 namespace torv::downloads::testing {
 
-bool AcceptsOnLoopback(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+bool AcceptsOnLoopback(const std::string& address, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in endpoint{};
+  endpoint.sin_family = AF_INET;
+  endpoint.sin_port = htons(static_cast<std::uint16_t>(port));
+  ::inet_pton(AF_INET, address.c_str(), &endpoint.sin_addr);
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&endpoint), sizeof endpoint) == 0;
   ::close(fd);
   return connected;
 }
 
-ServerProcess::ServerProcess(const std::vector<std::string>& argv, int port,
+ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::string& address, int port,
                              const std::function<std::string()>& whyEnded) {
   std::vector<char*> args;
   for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -43,10 +43,10 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, int port,
   const int spawned = ::posix_spawnp(&pid_, args[0], nullptr, &attributes, args.data(), environ);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-  for (int attempt = 0; attempt < 1000 && !AcceptsOnLoopback(port); ++attempt) {
+  for (int attempt = 0; attempt < 1000 && !AcceptsOnLoopback(address, port); ++attempt) {
     if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = 0;
-      throw std::runtime_error(argv[0] + " ended: " + whyEnded());
+      throw ServerEnded(argv[0] + " ended: " + whyEnded());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -15,13 +15,24 @@ TestCa::TestCa(std::filesystem::path folder, std::string name)
               "/CN=" + name_ + " test CA"});
 }
 
+namespace {
+
+bool IsAddress(const std::string& host) {
+  return !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+}  // namespace
+
 CertificateFiles TestCa::IssueServer(const std::string& host) const {
   const auto base = folder_ / (name_ + "-" + host);
   CertificateFiles files{base.string() + ".pem", base.string() + ".key"};
   const auto request = base.string() + ".csr";
   const auto extensions = base.string() + ".ext";
+  // Wine's crypt32 compares the server name with DNS names only, so an
+  // address is named as a DNS name too; OpenSSL and Windows match the IP name.
+  const std::string names = IsAddress(host) ? "IP:" + host + ",DNS:" + host : "DNS:" + host;
   WriteHostFile(extensions,
-                "subjectAltName=DNS:" + host + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+                "subjectAltName=" + names + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
   RunCommand({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
               files.key.string(), "-out", request, "-subj", "/CN=" + host});
   RunCommand({"openssl", "x509", "-req", "-in", request, "-CA", certificate_.string(), "-CAkey",

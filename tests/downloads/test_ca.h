@@ -17,7 +17,8 @@ class TestCa {
   TestCa(std::filesystem::path folder, std::string name);
   // PEM file of the authority's certificate.
   const std::filesystem::path& Certificate() const { return certificate_; }
-  // A server certificate for the DNS name 'host', signed by this authority.
+  // A server certificate for 'host', signed by this authority: a DNS name,
+  // or an IPv4 address as an IP subject alternative name.
   CertificateFiles IssueServer(const std::string& host) const;
 
  private:

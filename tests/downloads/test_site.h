@@ -13,8 +13,10 @@ namespace torv::downloads::testing {
 // their own process; for the Windows programs under Wine the host side of
 // the Wine stage starts them and names them in the environment.
 struct TestSite {
-  // nginx, as "localhost" with a certificate of 'caPem's authority, which
-  // the system's store does not hold.
+  // nginx on a loopback address of its own, with a certificate of 'caPem's
+  // authority, which the system's store does not hold, naming the address;
+  // also on 127.0.0.1 at the same port, a name the certificate does not carry.
+  std::string httpsHost;
   int httpsPort = 0;
   std::filesystem::path siteRoot;
   std::filesystem::path accessLog;
@@ -22,6 +24,7 @@ struct TestSite {
   // An authority that has nothing to do with the server.
   std::string otherCaPem;
   // The anonymous FTP service and the log of the command lines it received.
+  std::string ftpHost;
   int ftpPort = 0;
   std::filesystem::path ftpRoot;
   std::filesystem::path ftpLog;
@@ -29,8 +32,8 @@ struct TestSite {
   // greets: Wine's WinINet waits a fixed 30 s per reply, whatever its limits.
   bool ftpGreetingWaitBounded = true;
 
-  // "localhost:<port>" of the HTTPS server.
-  std::string Server() const { return "localhost:" + std::to_string(httpsPort); }
+  // "<address>:<port>" of the HTTPS server.
+  std::string Server() const { return httpsHost + ":" + std::to_string(httpsPort); }
   // Writes a file that nginx serves at 'uri' ("/ftp/autocad/...").
   void Publish(const std::string& uri, const std::string& bytes) const;
   std::vector<LoggedRequest> Requests(std::size_t atLeast = 0) const {

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "downloads/manual_update.h"
-#include "platform/posix/simulation.h"
 #include "platform/short_date_picture.h"
 #include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/recorded_shell.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -84,10 +84,16 @@ class UpdateCheckTest : public ::testing::Test {
   void PublishUpdate() { testing::PublishRelease("2024-03-15", kRelease); }
   UpdateCheckResult Run(platform::Locale* locale = nullptr) {
     settingsIni_ = std::make_unique<settings::IniFile>(services_.files, kInstaller + "config.ini"s);
-    const UpdateServices services{
-        services_.files, shell_,         services_.clock, locale ? *locale : services_.locale,
-        user_,           *network_,      *verifier_,      kInstaller,
-        releaseKey_,     mayStartUpdate_};
+    const UpdateServices services{services_.files,
+                                  shell_,
+                                  services_.clock,
+                                  locale ? *locale : services_.locale,
+                                  user_,
+                                  services_.network,
+                                  services_.verifier,
+                                  kInstaller,
+                                  releaseKey_,
+                                  mayStartUpdate_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -111,13 +117,10 @@ class UpdateCheckTest : public ::testing::Test {
   }
 
   Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> machine_ =
-      platform::posix::CreateSimulatedServices(workstation_.Simulation());
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  RecordingShell shell_;
   fixtures::ScriptedUser user_;
-  platform::Services services_ = machine_->Bind({user_, *network_, *verifier_});
+  fixtures::BoundServices machine_{workstation_.Simulation(), user_};
+  platform::Services& services_ = machine_.Services();
+  RecordingShell shell_;
   platform::Date localDate_, remoteDate_;
   std::unique_ptr<settings::IniFile> settingsIni_;
   DownloadState download_;

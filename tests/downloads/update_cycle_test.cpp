@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "downloads/update_check.h"
-#include "platform/posix/simulation.h"
 #include "tests/downloads/update_site.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/seven_zip.h"
@@ -85,9 +85,9 @@ class UpdateCycleTest : public ::testing::Test {
   UpdateCheckResult Start() {
     settings::IniFile config(services_.files, kInstaller + "config.ini"s);
     const UpdateServices services{
-        services_.files,  services_.shell, services_.clock,
-        services_.locale, user_,           *network_,
-        *verifier_,       kInstaller,      testing::ReadHostFile(testing::kTestPublicKey)};
+        services_.files,    services_.shell, services_.clock,
+        services_.locale,   user_,           services_.network,
+        services_.verifier, kInstaller,      testing::ReadHostFile(testing::kTestPublicKey)};
     FinishUpdate(services, config);
     auto settingsIni = std::make_unique<settings::IniFile>(services_.files, kInstaller + "config.ini"s);
     platform::Date localDate, remoteDate;
@@ -113,12 +113,9 @@ class UpdateCycleTest : public ::testing::Test {
   }
 
   fixtures::Workstation workstation_;
-  std::unique_ptr<platform::SystemServices> machine_ =
-      platform::posix::CreateSimulatedServices(workstation_.Simulation());
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
   fixtures::ScriptedUser user_;
-  platform::Services services_ = machine_->Bind({user_, *network_, *verifier_});
+  fixtures::BoundServices machine_{workstation_.Simulation(), user_};
+  platform::Services& services_ = machine_.Services();
   DownloadState download_;
 };
 

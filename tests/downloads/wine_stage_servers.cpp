@@ -60,12 +60,15 @@ int main(int argc, char** argv) {
     // The authority the tests install into the prefix's root store, as a
     // company installs its own, with a server of the same site of its own.
     const TestCa systemCa(servers.folder.Path() / "ca", "system");
-    const NginxServer systemNginx(systemCa, servers.nginx.Root());
-    const FtpServer ftp(kFtpPort);
+    // One host for the site: the FTP service of the download server setting
+    // is on its host.
+    const NginxServer systemNginx(systemCa, servers.nginx.Root(), servers.nginx.Address());
+    const FtpServer ftp(servers.nginx.Address());
     const ProxyServer proxy;
     MakeSigningMaterial(folder / "signing");
     WriteAssignments(folder / "stage.env",
-                     {{"TORV_TEST_HTTPS_PORT", std::to_string(servers.nginx.Port())},
+                     {{"TORV_TEST_HOST", servers.nginx.Address()},
+                      {"TORV_TEST_HTTPS_PORT", std::to_string(servers.nginx.Port())},
                       {"TORV_TEST_SITE_ROOT", servers.nginx.Root().string()},
                       {"TORV_TEST_ACCESS_LOG", servers.nginx.AccessLog().string()},
                       {"TORV_TEST_CA", servers.ca.Certificate().string()},

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "installer/installer.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/installer/fake_view.h"
@@ -24,8 +22,8 @@ class CoreOnDemoMachine : public ::testing::Test {
   void SetUp() override {
     machine_.BuildDemoMachine();
     Prepare(machine_);
-    system_ = platform::posix::CreateSimulatedServices(machine_.Simulation());
-    services_.emplace(system_->Bind({user_, *network_, *verifier_}));
+    bound_.emplace(machine_.Simulation(), user_);
+    services_ = &bound_->Services();
     core_ = std::make_unique<Installer>(*services_, view_.Roles());
   }
   // Lets a test add to the machine before the core exists.
@@ -39,11 +37,9 @@ class CoreOnDemoMachine : public ::testing::Test {
   }
 
   fixtures::Workstation machine_;
-  std::unique_ptr<platform::SystemServices> system_;
-  std::unique_ptr<platform::Network> network_ = platform::CreateNetwork();
-  std::unique_ptr<platform::SignatureVerifier> verifier_ = platform::CreateSignatureVerifier();
-  std::optional<platform::Services> services_;
   fixtures::ScriptedUser user_;
+  std::optional<fixtures::BoundServices> bound_;
+  platform::Services* services_ = nullptr;  // bound_'s
   FakeView view_;
   std::unique_ptr<Installer> core_;
 };

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/errors.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/installer/fake_view.h"
 
@@ -29,7 +32,7 @@ class HandlerRunnerTest : public testing::Test {
 TEST_F(HandlerRunnerTest, AnEscapingErrorIsShownAndTheNextCommandRuns) {
   bool after = false;
   runner_.Run([&] {
-    throw std::runtime_error("Не удалось открыть файл: C:\\a.mdb");
+    throw platform::UserError("Не удалось открыть файл: C:\\a.mdb");
     after = true;
   });
   EXPECT_FALSE(after);
@@ -39,10 +42,18 @@ TEST_F(HandlerRunnerTest, AnEscapingErrorIsShownAndTheNextCommandRuns) {
   EXPECT_EQ(Shown(), std::vector<std::string>{"Не удалось открыть файл: C:\\a.mdb"});
 }
 
+TEST_F(HandlerRunnerTest, AProgramFaultIsShownUnderALeadTextOfItsOwn) {
+  runner_.Run([] { (void)std::vector<int>{}.at(3); });
+  runner_.Run([] { throw std::bad_alloc(); });
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[0].rfind("Внутренняя ошибка программы: vector::_M_range_check", 0), 0u) << Shown()[0];
+  EXPECT_EQ(Shown()[1], "Внутренняя ошибка программы: std::bad_alloc");
+}
+
 TEST_F(HandlerRunnerTest, AnErrorOfACommandRunByAnotherEndsTheCallerToo) {
   bool continued = false;
   runner_.Run([&] {
-    runner_.Run([] { throw std::runtime_error("Ошибка подключения базы"); });
+    runner_.Run([] { throw platform::UserError("Ошибка подключения базы"); });
     continued = true;
   });
   EXPECT_FALSE(continued);
@@ -51,12 +62,12 @@ TEST_F(HandlerRunnerTest, AnErrorOfACommandRunByAnotherEndsTheCallerToo) {
 
 TEST_F(HandlerRunnerTest, ACommandStartedFromPendingEventsIsReportedOnItsOwn) {
   bool continued = false;
-  view_.pendingEvent = [&] { runner_.Run([] { throw std::runtime_error("щелчок во время установки"); }); };
+  view_.pendingEvent = [&] { runner_.Run([] { throw platform::UserError("щелчок во время установки"); }); };
   runner_.Run([&] {
     runner_.ProcessPendingEvents();
     continued = true;
     // Still inside the outer command: a nested error goes to it again.
-    runner_.Run([] { throw std::runtime_error("после"); });
+    runner_.Run([] { throw platform::UserError("после"); });
   });
   EXPECT_TRUE(continued);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"щелчок во время установки", "после"}));
@@ -76,7 +87,7 @@ TEST_F(HandlerRunnerTest, WhileALongCommandRunsOnlyTheWatcherMayStart) {
         runner_.ProcessPendingEvents();
         // What the command itself runs is part of it.
         runner_.Run([&] { ran.push_back("nested"); });
-        throw std::runtime_error("сбой установки");
+        throw platform::UserError("сбой установки");
       },
       HandlerRunner::Kind::kLong);
 

@@ -156,7 +156,8 @@ TEST_F(InstallerTest, NothingIsWrittenWhileAutoCadRuns) {
   const std::string menu = machine_.ReadFile(kMenuFile);
   const Lines rows = RowsOf("CB");
   {
-    const fixtures::NamedProcess autocad(machine_.Root(), "acad.exe");
+    const fixtures::NamedProcess autocad(machine_.Native("C:\\Program Files\\Autodesk\\AutoCAD 2018"),
+                                         "acad.exe");
     ASSERT_TRUE(fixtures::Eventually([&] {
       for (const auto& name : services_->processes.ExecutableNames()) {
         if (name == "acad.exe") return true;

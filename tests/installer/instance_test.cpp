@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/eventually.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/workstation.h"
 
 extern char** environ;
 
@@ -19,13 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The other instance: holds the lock of 'folder' for 'holdMs' once started.
+// The other instance: holds the lock of the installer in 'folder' of
+// 'machine' for 'holdMs' once started.
 class OtherInstance {
  public:
-  OtherInstance(const std::string& folder, int holdMs) {
-    std::string program = TORV_LOCK_HOLDER, hold = std::to_string(holdMs), ready = ready_.string();
-    std::string folderArgument = folder;
-    char* argv[] = {program.data(), folderArgument.data(), ready.data(), hold.data(), nullptr};
+  OtherInstance(const fixtures::Workstation& machine, const std::string& folder, int holdMs) {
+    std::string program = TORV_LOCK_HOLDER, drives = machine.DrivesRoot().string(), folderArgument = folder;
+    std::string ready = ready_.string(), hold = std::to_string(holdMs);
+    char* argv[] = {program.data(), drives.data(), folderArgument.data(), ready.data(), hold.data(), nullptr};
     if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) pid_ = 0;
   }
   ~OtherInstance() {
@@ -48,32 +51,52 @@ class OtherInstance {
 
 class InstanceTest : public testing::Test {
  protected:
+  // This start of the installer in 'folder' of 'machine': its lock, shown
+  // boxes going to user_.
+  std::unique_ptr<platform::InstanceLock> Lock(const fixtures::Workstation& machine,
+                                               const std::string& folder,
+                                               std::chrono::milliseconds wait = kInstanceWait) {
+    fixtures::BoundServices start({machine.DrivesRoot(), folder, {}}, user_);
+    return LockInstaller(start.Services(), user_, wait);
+  }
+
   fixtures::ScriptedUser user_;
-  // A folder of this test run alone, so that parallel runs do not meet.
-  const std::string folder_ = "C:\\ТОРВ AutoCAD Installer " + std::to_string(::getpid()) + "\\";
+  const fixtures::Workstation machine_;
+  const std::string folder_ = std::string(fixtures::Workstation::kInstallerDirectory);
 };
 
 TEST_F(InstanceTest, ASecondStartIsTurnedAwayWhileTheFirstRuns) {
-  OtherInstance first(folder_, 60000);
+  OtherInstance first(machine_, folder_, 60000);
   ASSERT_TRUE(first.Holds());
   // The same folder written in other letter case.
-  const std::string same = "c:\\торв autocad installer " + std::to_string(::getpid()) + "\\";
+  const std::string same = "c:\\торв autocad installer\\";
 
-  EXPECT_EQ(LockInstaller(same, user_, std::chrono::milliseconds(300)), nullptr);
+  EXPECT_EQ(Lock(machine_, same, std::chrono::milliseconds(300)), nullptr);
 
   ASSERT_EQ(user_.messages.size(), 1u);
   EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Error);
   EXPECT_EQ(user_.messages[0].text,
             "ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:\r\n" + same);
   // Another folder is another installer.
-  EXPECT_NE(LockInstaller("D:\\Другой установщик\\", user_, std::chrono::milliseconds(300)), nullptr);
+  EXPECT_NE(Lock(machine_, "D:\\Другой установщик\\", std::chrono::milliseconds(300)), nullptr);
 }
 
 TEST_F(InstanceTest, AStartWaitsForTheInstanceThatIsEnding) {
-  OtherInstance ending(folder_, 1000);
+  OtherInstance ending(machine_, folder_, 1000);
   ASSERT_TRUE(ending.Holds());
 
-  EXPECT_NE(LockInstaller(folder_, user_), nullptr);
+  EXPECT_NE(Lock(machine_, folder_), nullptr);
+  EXPECT_TRUE(user_.messages.empty());
+}
+
+TEST_F(InstanceTest, TheSameFolderOnAnotherWorkstationIsAnotherInstaller) {
+  // Two simulated machines of one host, with the installer in the same
+  // Windows folder.
+  const fixtures::Workstation other;
+  OtherInstance running(other, folder_, 60000);
+  ASSERT_TRUE(running.Holds());
+
+  EXPECT_NE(Lock(machine_, folder_, std::chrono::milliseconds(300)), nullptr);
   EXPECT_TRUE(user_.messages.empty());
 }
 

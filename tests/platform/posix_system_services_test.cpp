@@ -70,7 +70,8 @@ TEST(PosixProcessListTest, ProgramStartedAs7zGIsListedAs7zG) {
   TempDrives::Write(script, "#!/bin/sh\nsleep 30\n");
   fs::permissions(script, fs::perms::owner_exec, fs::perm_options::add);
 
-  const PosixProcessList processes;
+  const DriveMap map(drives.Root());
+  const PosixProcessList processes(map);
   for (const auto& program : {copy, link, script}) {
     const auto count = [&] {
       const auto names = processes.ExecutableNames();
@@ -105,6 +106,33 @@ TEST_F(PosixServicesTest, SimulationWiresEveryServiceToTheLayout) {
   EXPECT_EQ(services.disks.FreeBytes("C:\\"), 5);
   services.environment.Set("TORV_FREE_SPACE", "C=6");
   EXPECT_EQ(services.disks.FreeBytes("C:\\"), 6);
+}
+
+// Two simulated machines of one host are two machines: a program started
+// from another's drives is not on this one's process list.
+TEST_F(PosixServicesTest, AMachineListsOnlyTheProgramsStartedFromItsOwnDrives) {
+  TempDrives mine, theirs;
+  for (const TempDrives* drives : {&mine, &theirs}) {
+    fs::create_directories(*drives / "C/AutoCAD");
+    fs::copy_file("/bin/sleep", *drives / "C/AutoCAD/acad.exe");
+  }
+  const auto machine = CreateSimulatedServices({mine.Root(), "C:\\", {}});
+  const Services services = machine->Bind(program_);
+  // The host itself: no drives but Z:, which is all of it.
+  const auto host = CreateSimulatedServices({{}, "Z:\\", {}});
+  const Services hostServices = host->Bind(program_);
+  const auto count = [](const Services& on) {
+    const auto names = on.processes.ExecutableNames();
+    return std::count(names.begin(), names.end(), "acad.exe");
+  };
+  const auto onHost = count(hostServices);
+  const auto onMachine = count(services);
+
+  RunningProgram other({(theirs / "C/AutoCAD/acad.exe").string(), "30"});
+  RunningProgram own({(mine / "C/AutoCAD/acad.exe").string(), "30"});
+
+  ASSERT_TRUE(Eventually([&] { return count(hostServices) >= onHost + 2; }));
+  EXPECT_EQ(count(services), onMachine + 1);
 }
 
 TEST_F(PosixServicesTest, SystemServicesTakeTheProcessEnvironmentAndExecutableFolder) {

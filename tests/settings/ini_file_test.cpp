@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace torv::settings {
 namespace {
@@ -22,11 +23,7 @@ constexpr char kConfig[] = "C:\\Installer\\config.ini";
 // Drive C: in a temporary folder, the installer in C:\Installer\.
 class IniFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "C" / "Installer");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "C" / "Installer"); }
 
   fs::path NativeConfig() const { return root_ / "C" / "Installer" / "config.ini"; }
   void WriteBytes(const std::string& bytes) const {
@@ -38,9 +35,8 @@ class IniFileTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  const fs::path root_ =
-      fs::temp_directory_path() /
-      ("torv-ini-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  const fixtures::TempFolder folder_{"ini"};
+  const fs::path& root_ = folder_.Path();
   platform::posix::PosixFileSystem files_{platform::posix::DriveMap(root_), "C:\\Installer\\"};
 };
 

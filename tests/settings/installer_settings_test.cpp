@@ -6,20 +6,19 @@
 #include <fstream>
 
 #include "platform/posix/posix_file_system.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace torv::settings {
 namespace {
 namespace fs = std::filesystem;
 
 InstallerSettings ReadFrom(const std::string& config) {
-  const fs::path root = fs::temp_directory_path() / "torv-installer-settings";
-  fs::remove_all(root);
+  const fixtures::TempFolder folder("installer-settings");
+  const fs::path& root = folder.Path();
   fs::create_directories(root / "C");
   std::ofstream(root / "C" / "config.ini", std::ios::binary) << config;
   platform::posix::PosixFileSystem files(platform::posix::DriveMap(root), "C:\\");
-  InstallerSettings settings = ReadInstallerSettings(IniFile(files, "C:\\config.ini"));
-  fs::remove_all(root);
-  return settings;
+  return ReadInstallerSettings(IniFile(files, "C:\\config.ini"));
 }
 
 TEST(InstallerSettingsTest, DefaultsForMissingOrEmptyKeys) {

@@ -25,7 +25,8 @@ using windows_testing::StagePath;
 using windows_testing::StageVariable;
 
 // The server of the site whose certificate comes from the authority in the
-// root store.
+// root store; it names the site's address ('Site().httpsHost'), and it also
+// listens on 127.0.0.1.
 std::string SystemUrl(const std::string& host, const std::string& path) {
   return "https://" + host + ":" + StageVariable("TORV_TEST_SYSTEM_HTTPS_PORT") + path;
 }
@@ -49,11 +50,12 @@ TEST(SystemStore, TrustsTheServersOfItsRootsAndOnlyForTheirNames) {
   Site().Publish("/ftp/autocad/system.txt", "trusted by the store");
   auto network = CreateNetwork();
 
-  const Fetched plain = Get(*network, SystemUrl("localhost", "/ftp/autocad/system.txt"));
+  const Fetched plain = Get(*network, SystemUrl(Site().httpsHost, "/ftp/autocad/system.txt"));
   EXPECT_TRUE(plain.outcome.completed) << plain.outcome.error;
   EXPECT_EQ(plain.body, "trusted by the store");
   // Extra authorities add to the store; they take nothing from it.
-  const Fetched extra = Get(*network, SystemUrl("localhost", "/ftp/autocad/system.txt"), Site().otherCaPem);
+  const Fetched extra =
+      Get(*network, SystemUrl(Site().httpsHost, "/ftp/autocad/system.txt"), Site().otherCaPem);
   EXPECT_TRUE(extra.outcome.completed) << extra.outcome.error;
 
   const Fetched wrongName = Get(*network, SystemUrl("127.0.0.1", "/ftp/autocad/system.txt"));
@@ -105,12 +107,13 @@ TEST(InternetSettings, ProxyTheyNameCarriesTheDownload) {
   // A network finds the proxy of an address once, with its first client.
   auto network = CreateNetwork();
 
-  const Fetched fetched = Get(*network, SystemUrl("localhost", "/ftp/autocad/proxied.bin"));
+  const Fetched fetched = Get(*network, SystemUrl(Site().httpsHost, "/ftp/autocad/proxied.bin"));
 
   EXPECT_TRUE(fetched.outcome.completed) << fetched.outcome.error;
   EXPECT_EQ(fetched.body, "through the proxy");
   const std::string log = ReadHostFile(StagePath("TORV_TEST_PROXY_LOG"));
-  EXPECT_NE(log.find("CONNECT localhost:" + StageVariable("TORV_TEST_SYSTEM_HTTPS_PORT")), std::string::npos)
+  EXPECT_NE(log.find("CONNECT " + Site().httpsHost + ":" + StageVariable("TORV_TEST_SYSTEM_HTTPS_PORT")),
+            std::string::npos)
       << log;
 }
 

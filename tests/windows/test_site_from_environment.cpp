@@ -20,11 +20,13 @@ const TestSite& Site() {
   using windows_testing::StageVariable;
   static const TestSite site = [] {
     TestSite made;
+    made.httpsHost = StageVariable("TORV_TEST_HOST");
     made.httpsPort = std::stoi(StageVariable("TORV_TEST_HTTPS_PORT"));
     made.siteRoot = StagePath("TORV_TEST_SITE_ROOT");
     made.accessLog = StagePath("TORV_TEST_ACCESS_LOG");
     made.caPem = ReadHostFile(StagePath("TORV_TEST_CA"));
     made.otherCaPem = ReadHostFile(StagePath("TORV_TEST_OTHER_CA"));
+    made.ftpHost = StageVariable("TORV_TEST_HOST");
     made.ftpPort = std::stoi(StageVariable("TORV_TEST_FTP_PORT"));
     made.ftpRoot = StagePath("TORV_TEST_FTP_ROOT");
     made.ftpLog = StagePath("TORV_TEST_FTP_LOG");

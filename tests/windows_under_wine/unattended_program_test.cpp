@@ -121,9 +121,10 @@ class UnattendedUnderWineTest : public ::testing::Test {
   // config.ini: the stage's nginx, trusted through the prefix's root store;
   // the update key of the tests; the Access stand-in's driver.
   void WriteConfig(const std::string& localDate) {
-    machine_->WriteConfigIni("[Update]\r\nlocal_date=" + localDate +
-                             "\r\nPublicKey=update-key.pem\r\n[Download]\r\nServer=localhost:" +
-                             Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
+    machine_->WriteConfigIni(
+        "[Update]\r\nlocal_date=" + localDate +
+        "\r\nPublicKey=update-key.pem\r\n[Download]\r\nServer=" + Stage("TORV_TEST_HOST") + ":" +
+        Stage("TORV_TEST_SYSTEM_HTTPS_PORT") + "\r\n[Database]\r\nDriver=SQLite3\r\n");
   }
   void PublishStatus(const std::string& date) {
     WriteHostFile(Site() / "status_up.ini", "[Update]\r\ndate_global=" + date + "\r\n");
@@ -262,7 +263,9 @@ TEST_F(UnattendedUnderWineTest, ProxyNamedInTheUsersInternetSettingsCarriesTheUp
   EXPECT_FALSE(Printed(
       checked, "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:"));
   const std::string log = ReadHostFile(Stage("TORV_TEST_PROXY_LOG"));
-  EXPECT_NE(log.find("CONNECT localhost:" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT")), std::string::npos) << log;
+  EXPECT_NE(log.find("CONNECT " + Stage("TORV_TEST_HOST") + ":" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT")),
+            std::string::npos)
+      << log;
 }
 
 // The release of 15.03.2024: the new installer in the archive, and 7-Zip
