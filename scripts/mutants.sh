@@ -19,8 +19,6 @@
 #   MUTANTS_SCRATCH  a folder for the scratch copy and its build, kept for the
 #                    next run, which then rebuilds only what changed (default:
 #                    a temporary folder, removed at the end)
-#   MUTANTS_LOCK     a lock file each test run holds, where other test runs on
-#                    the machine share the FTP test port (/tmp/torv-2121.lock)
 set -euo pipefail
 
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -66,10 +64,9 @@ fi
 
 log=$scratch/log
 build() { (cd "$src" && cmake --build --preset default -j "$jobs") >"$log" 2>&1; }
-lock=(${MUTANTS_LOCK:+flock "$MUTANTS_LOCK"})
 # Runs the tests of the labels $1 (unit and window when empty).
 run_tests() {
-  (cd "$src" && LANG=ru_RU.UTF-8 "${lock[@]}" ctest --preset default -L "${1:-unit|window}" -j "$jobs" \
+  (cd "$src" && LANG=ru_RU.UTF-8 ctest --preset default -L "${1:-unit|window}" -j "$jobs" \
     --stop-on-failure) >"$log" 2>&1
 }
 
