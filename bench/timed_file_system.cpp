@@ -48,6 +48,9 @@ void TimedFileSystem::AppendFile(const std::string& path, std::string_view bytes
 void TimedFileSystem::CopyFile(const std::string& from, const std::string& to) {
   Timed([&] { files_.CopyFile(from, to); });
 }
+void TimedFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  Timed([&] { files_.MoveFile(from, to); });
+}
 void TimedFileSystem::DeleteFile(const std::string& path) {
   Timed([&] { files_.DeleteFile(path); });
 }

@@ -61,3 +61,17 @@ function(torv_read_release_key)
     OUTPUT_VARIABLE pem COMMAND_ERROR_IS_FATAL ANY)
   set(TORV_RELEASE_KEY_PEM "${pem}" PARENT_SCOPE)
 endfunction()
+
+# The date of the release this build is (YYYY-MM-DD): no update older than it
+# is ever installed, whatever config.ini says. The default, the program's
+# built-in first local_date, means none.
+set(TORV_RELEASE_DATE "1999-09-09" CACHE STRING "Date of this release (YYYY-MM-DD); 1999-09-09: none")
+
+# Stops the configuration for a release date that is no calendar date.
+function(torv_check_release_date)
+  if(NOT TORV_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$"
+     OR CMAKE_MATCH_2 LESS 1 OR CMAKE_MATCH_2 GREATER 12 OR CMAKE_MATCH_3 LESS 1 OR CMAKE_MATCH_3 GREATER 31)
+    message(FATAL_ERROR "TORV_RELEASE_DATE \"${TORV_RELEASE_DATE}\" is not a date YYYY-MM-DD")
+  endif()
+  message(STATUS "Release date: ${TORV_RELEASE_DATE}")
+endfunction()

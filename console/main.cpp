@@ -7,6 +7,7 @@
 #include "console/console_dialogs.h"
 #include "console/options.h"
 #include "console/unattended.h"
+#include "downloads/release_date.h"
 #include "platform/console.h"
 #include "platform/network.h"
 #include "platform/services.h"
@@ -24,15 +25,18 @@ int main(int argc, char** argv) {
       say(platform::ConsoleStream::kOutput, console::HelpText());
       return console::kDone;
     }
-    if (options.command == console::Command::kVersion) {
-      say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION "\n");
-      return console::kDone;
-    }
     const auto system = platform::CreateSystemServices();
     const auto network = platform::CreateNetwork();
     const auto verifier = platform::CreateSignatureVerifier();
     console::ConsoleDialogs dialogs(*console, options.deleteArchive);
     const platform::Services services = system->Bind({dialogs, *network, *verifier});
+    if (options.command == console::Command::kVersion) {
+      // The release's date, in the user's format: no older update is installed.
+      say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
+                                                services.locale.FormatShortDate(downloads::ReleaseDate()) +
+                                                "\n");
+      return console::kDone;
+    }
     return console::RunUnattended(options, services, dialogs, *console);
   } catch (const console::UsageError& error) {
     say(platform::ConsoleStream::kErrors, std::string(error.what()) + "\nСправка: torv-installer --help\n");

@@ -13,6 +13,7 @@ enum ExitStatus : int {
   kDoneWithErrors = 1,
   kUsageError = 2,   // the command line is wrong, or a removal was not confirmed
   kCouldNotRun = 3,  // the command could not run; nothing was written
+  kTryLater = 4,     // not now: an update is being installed; nothing was written
 };
 
 enum class Command { kInstall, kRemove, kFootprints, kTestConnection, kBackups, kRestore, kHelp, kVersion };

@@ -1,5 +1,6 @@
 #include "console/unattended.h"
 
+#include <optional>
 #include <thread>
 
 #include "catalog/database_operations.h"
@@ -94,14 +95,18 @@ class Run {
   }
 
   // The same startup as the window's, then the options as the user would
-  // set them in its controls.
-  bool Prepare(Installer& core) {
-    core.Start(options_.allowUpdate);
+  // set them in its controls. The exit status when the command cannot run.
+  std::optional<int> Prepare(Installer& core) {
+    core.Start(options_.allowUpdate ? downloads::UpdateStart::kWithoutRestart
+                                    : downloads::UpdateStart::kReportOnly);
+    if (core.UpdateUnderWay()) return kTryLater;
     if (core.TerminateRequested()) {
-      Say("Запущено обновление программы, команда не выполнена. Повторите её после обновления.");
-      return false;
+      Say("Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно "
+          "установлено, когда в папке программы больше нет cmdupdate.cmd.");
+      return kTryLater;
     }
-    if (core.UpdateDue())
+    // With the option given, the check has said why it started none.
+    if (core.UpdateDue() && !options_.allowUpdate)
       Say("Доступно обновление программы и данных. Оно не установлено: для установки добавьте "
           "--allow-update.");
     const int errors = dialogs_.Errors();
@@ -112,7 +117,7 @@ class Run {
       if (view_.ChosenVersion() != *options_.acadVersion) {
         Say("Нет базы каталога AutoCAD Electrical " + *options_.acadVersion + " рядом с " +
             view_.CatalogPath() + "\nЗадайте её параметром --catalog ФАЙЛ.");
-        return false;
+        return kCouldNotRun;
       }
     }
     if (options_.language) {
@@ -121,17 +126,18 @@ class Run {
       if (view_.ChosenLanguage() != *options_.language) {
         Say("Нет базы каталога на языке " + *options_.language + " рядом с " + view_.CatalogPath() +
             "\nЗадайте её параметром --catalog ФАЙЛ.");
-        return false;
+        return kCouldNotRun;
       }
     }
     if (options_.projectTemplate) core.UseTemplate(*options_.projectTemplate);
     if (options_.menuFile) core.UseMenuFile(*options_.menuFile);
     if (options_.modelFolder) core.UseModelFolder(*options_.modelFolder);
-    return dialogs_.Errors() == errors;
+    if (dialogs_.Errors() != errors) return kCouldNotRun;
+    return std::nullopt;
   }
 
   int Command(Installer& core) {
-    if (!Prepare(core)) return kCouldNotRun;
+    if (const auto status = Prepare(core)) return *status;
     switch (options_.command) {
       case Command::kInstall: {
         const catalog::CommandOutcome outcome = core.Install();

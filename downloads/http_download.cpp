@@ -5,6 +5,7 @@
 
 #include "downloads/head_length.h"
 #include "platform/errors.h"
+#include "platform/sha256.h"
 
 namespace torv::downloads {
 namespace {
@@ -21,11 +22,22 @@ constexpr int kFirstErrorStatus = 400;
 
 using Clock = std::chrono::steady_clock;
 
-// When a download must have ended; none without a total limit.
+// When a download must have ended: the earlier of its total limit and the
+// shared deadline; none without either.
 std::optional<Clock::time_point> Deadline(const DownloadContext& context) {
-  if (context.totalLimit.count() <= 0) return std::nullopt;
-  return Clock::now() + context.totalLimit;
+  std::optional<Clock::time_point> deadline = context.deadline;
+  if (context.totalLimit.count() > 0) {
+    const auto limit = Clock::now() + context.totalLimit;
+    if (!deadline || limit < *deadline) deadline = limit;
+  }
+  return deadline;
 }
+
+// Thrown by a body receiver to end a transfer: the piece has its range.
+struct PieceFull {};
+// Ends a download whose file would pass its cap or was cut short by the
+// time bound: the file is deleted.
+struct Refused {};
 
 // What is left of the total limit, at least 1 ms (zero would mean no limit);
 // nullopt when the deadline has passed.
@@ -60,8 +72,10 @@ bool BodyCounts(std::int32_t piece, int status) {
 
 std::int32_t GetLength(const DownloadContext& context, const std::string& url) {
   // Bounded as a whole: a silent server must not hold up the start.
+  const auto remaining = Remaining(Deadline(context));
+  if (!remaining) return -1;
   platform::HttpSettings settings = PieceSettings(context, context.timeout);
-  if (context.totalLimit.count() > 0) settings.totalTimeout = std::min(context.timeout, context.totalLimit);
+  if (remaining->count() > 0) settings.totalTimeout = std::min(context.timeout, *remaining);
   std::vector<std::string> head;
   platform::HttpReceivers receivers;
   receivers.headLine = [&head](std::string_view line) {
@@ -75,41 +89,73 @@ std::int32_t GetLength(const DownloadContext& context, const std::string& url) {
   return LengthFromHead(head);
 }
 
-void getfile(DownloadState& state, const DownloadContext& context, const std::string& url,
-             const std::string& fileName, std::optional<std::int64_t> expectedSize) {
+std::optional<std::string> getfile(DownloadState& state, const DownloadContext& context,
+                                   const std::string& url, const std::string& fileName,
+                                   std::optional<std::int64_t> expectedSize) {
   const auto deadline = Deadline(context);
+  const std::string path = context.executableDirectory + fileName;
+  std::int64_t cap = expectedSize.value_or(context.maxBytes);
+  if (context.maxBytes > 0 && context.maxBytes < cap) cap = context.maxBytes;
+  platform::Sha256 digest;
+  std::int64_t received = 0;
+  bool written = false;
   try {
     state.HttpReportedLength = GetLength(context, url);
     state.HttpReceivedBytes = 0;
-    state.DownloadFile =
-        std::make_unique<OutputFile>(context.files, context.executableDirectory + fileName, kWriteBuffer);
+    state.DownloadFile = std::make_unique<OutputFile>(context.files, path, kWriteBuffer);
     const std::int32_t pieces =
         expectedSize ? PiecesFor(*expectedSize) : PieceCount(state.HttpReportedLength);
     for (std::int32_t piece = 0; piece < pieces; ++piece) {
       const auto remaining = Remaining(deadline);
-      if (!remaining) break;
+      if (!remaining) throw Refused{};
       state.HttpClient = context.network.NewHttpClient(PieceSettings(context, *remaining));
+      std::int64_t pieceBytes = 0;
       platform::HttpReceivers receivers;
-      receivers.body = [&state, piece](int status, std::string_view bytes) {
-        if (BodyCounts(piece, status)) state.DownloadFile->Append(bytes);
+      receivers.body = [&](int status, std::string_view bytes) {
+        if (!BodyCounts(piece, status)) return;
+        // More than the range asked for ends the piece at the range's end;
+        // exactly the range keeps the connection for the next piece.
+        const bool overrun = static_cast<std::int64_t>(bytes.size()) > kDownloadPieceSize - pieceBytes;
+        if (overrun) bytes = bytes.substr(0, static_cast<std::size_t>(kDownloadPieceSize - pieceBytes));
+        if (cap > 0 && received + static_cast<std::int64_t>(bytes.size()) > cap) throw Refused{};
+        pieceBytes += static_cast<std::int64_t>(bytes.size());
+        received += static_cast<std::int64_t>(bytes.size());
+        digest.Update(bytes);
+        state.DownloadFile->Append(bytes);
+        if (overrun) throw PieceFull{};
       };
       receivers.readCount = [&state](std::size_t count) {
         state.HttpReceivedBytes += static_cast<std::int64_t>(count);
       };
       const std::int64_t first = piece * kDownloadPieceSize;
-      const auto outcome =
-          state.HttpClient->Send({platform::HttpRequest::Method::Get, url,
-                                  platform::ByteRange{first, first + kDownloadPieceSize - 1}},
-                                 receivers);
+      const platform::HttpRequest request{platform::HttpRequest::Method::Get, url,
+                                          platform::ByteRange{first, first + kDownloadPieceSize - 1}};
+      platform::HttpOutcome outcome;
+      try {
+        outcome = state.HttpClient->Send(request, receivers);
+      } catch (const PieceFull&) {
+        outcome.completed = true;
+      }
       state.HttpClient.reset();
+      // Cut short by the time bound: what arrived is not the file.
+      if (!outcome.completed && !Remaining(deadline)) throw Refused{};
       state.DownloadFile->Flush();
       if (outcome.status == kRangeNotSatisfiable) break;
     }
+    written = true;
+  } catch (const Refused&) {
+    state.HttpClient.reset();
+    state.DownloadFile.reset();
+    platform::IgnoringFailure([&] {
+      if (context.files.FileExists(path)) context.files.DeleteFile(path);
+    });
   } catch (const platform::UserError&) {
     // A download reports nothing; its caller judges the file it finds.
   }
   state.HttpClient.reset();
   state.DownloadFile.reset();
+  if (!written) return std::nullopt;
+  return digest.HexDigest();
 }
 
 }  // namespace torv::downloads

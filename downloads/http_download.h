@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "downloads/download_bounds.h"
 #include "downloads/download_state.h"
 #include "platform/file_system.h"
 #include "platform/network.h"
@@ -26,6 +27,13 @@ struct DownloadContext {
   std::chrono::milliseconds timeout{10000};
   // Limit of a whole download, HEAD and pieces together; zero: none.
   std::chrono::milliseconds totalLimit{0};
+  // When the download must have ended at the latest, shared by downloads
+  // that are bounded together; none: only the total limit.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  // The most bytes the file may have; zero: no cap.
+  std::int64_t maxBytes = 0;
+  // The bounds the self-update sets on its downloads.
+  DownloadBounds bounds = {};
 };
 
 // The length the server reports for 'url' through a HEAD request (see
@@ -35,16 +43,21 @@ struct DownloadContext {
 std::int32_t GetLength(const DownloadContext& context, const std::string& url);
 
 // Fetches 'url' into the executable's folder + 'fileName' in range requests
-// of one piece each, through a fresh client per piece. Reports nothing: an
-// unreachable server leaves an empty file, a failed piece leaves what
-// arrived, and an error (the file cannot be created or written) ends the
-// download with the file closed as it is. A piece's body counts only when
-// its status is 206, or 200 for the first piece from a server that ignores
-// ranges; a 416 (a range past the end) ends the download. With
+// of one piece each, through a fresh client per piece. An unreachable server
+// leaves an empty file, a failed piece leaves what arrived, and an error
+// (the file cannot be created or written) ends the download with the file
+// closed as it is. A piece's body counts only when its status is 206, or 200
+// for the first piece from a server that ignores ranges, and never beyond
+// the piece's range; a 416 (a range past the end) ends the download. With
 // 'expectedSize' (from a signed manifest) the pieces cover that size
-// whatever HEAD reported. The context's total limit ends the download with
-// what arrived by then.
-void getfile(DownloadState& state, const DownloadContext& context, const std::string& url,
-             const std::string& fileName, std::optional<std::int64_t> expectedSize = std::nullopt);
+// whatever HEAD reported, and the file may not grow beyond it. A file that
+// would pass its cap (maxBytes, or 'expectedSize'), or that the total limit
+// or the deadline cut short, is refused: the transfer ends and the file is
+// deleted. Returns the SHA-256 of the bytes
+// the file received, taken as they came; nullopt when it was refused or
+// could not be written.
+std::optional<std::string> getfile(DownloadState& state, const DownloadContext& context,
+                                   const std::string& url, const std::string& fileName,
+                                   std::optional<std::int64_t> expectedSize = std::nullopt);
 
 }  // namespace torv::downloads

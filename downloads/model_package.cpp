@@ -23,6 +23,8 @@ using platform::MessageKind;
 constexpr char kFtpPort[] = "2121";
 constexpr char kFtpDirectory[] = "autocad";
 constexpr char kArchiveName[] = "3D.7z";
+// The archive while it arrives.
+constexpr char kPartName[] = "3D.7z.part";
 constexpr char kScriptName[] = "unpack.cmd";
 constexpr char kSevenZip[] = "7zG.exe";
 constexpr char kMarkerFolder[] = "CB\\ТОРВ\\";
@@ -45,18 +47,44 @@ constexpr char kUnpacked[] = "Распаковка завершена успеш
 
 int Rounded(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-// Fetches the archive into 'folder'; the reason, for the user, when no
-// archive of the size the server announced arrived.
+// Ends a transfer: more than SIZE came, or it passed its time bound.
+struct TooMuch {};
+struct TooSlow {};
+
+std::string ReasonOf(platform::FtpOutcome outcome) {
+  switch (outcome) {
+    case platform::FtpOutcome::kRefused:
+      return "Сервер отказал во входе.";
+    case platform::FtpOutcome::kNotFound:
+      return "Файл не найден на сервере.";
+    case platform::FtpOutcome::kBroken:
+      return "Соединение прервано.";
+    default:
+      return "Сервер не отвечает.";
+  }
+}
+
+std::string Counts(std::int64_t arrived, std::int64_t size) {
+  return "Получено " + std::to_string(arrived) + " из " + std::to_string(size) + " байт.";
+}
+
+// Fetches the archive into 'folder'; the message for the user when no
+// archive of the size the server announced arrived. 'free' is the drive's
+// free space.
 std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageContext& context,
-                                    ModelPackageView& view, const std::string& folder) {
+                                    ModelPackageView& view, const std::string& folder, std::int64_t free) {
   const std::string host = ServerHost(context.downloadServer);
+  const std::string where = "ftp://" + host + ":" + kFtpPort + "/" + kFtpDirectory + "/" + kArchiveName;
   // Released however the step ends: its connections close with it.
   const auto client = context.network.NewFtpClient(host, kFtpPort, context.ftp);
-  if (!client->Login()) return "Сервер не отвечает: " + host + ":" + kFtpPort;
+  if (const auto login = client->Login(); login != platform::FtpOutcome::kDone)
+    return kDownloadFailed + ReasonOf(login) + "\r\n" + where;
   client->ChangeDirectory(kFtpDirectory);
   transfer.remoteSize = client->FileSize(kArchiveName);
   // Without the size nothing could tell a whole archive from a part.
-  if (transfer.remoteSize < 0) return std::string("Сервер не сообщил размер архива ") + kArchiveName + ".";
+  if (transfer.remoteSize < 0)
+    return kDownloadFailed + std::string("Сервер не сообщил размер архива ") + kArchiveName + ".";
+  if (transfer.remoteSize > free) return std::string(kNoSpace);
   const double total = static_cast<double>(transfer.remoteSize) / 1024 / 1024;
   view.SetMaximum(Rounded(total));
   const int widths[] = {60, 45, 95, 50};
@@ -64,16 +92,55 @@ std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageC
   view.SetStatusPanelText(1, "Скачано:");
   view.SetStatusPanelText(3, " из " + MegabytesText(total, context.locale.DecimalSeparator()) + " Мб");
   client->SetBinaryMode(true);
-  OutputFile archive(context.files, folder + kArchiveName, kWriteBuffer);
-  platform::FtpReceivers receivers;
-  receivers.data = [&archive](std::string_view bytes) { archive.Append(bytes); };
-  receivers.readCount = [&](std::size_t count) { SockGetCallBack(transfer, context.locale, view, count); };
-  client->Retrieve(kArchiveName, receivers);
-  archive.Flush();
+  const std::string part = folder + kPartName;
+  std::optional<std::string> failure;
+  {
+    OutputFile archive(context.files, part, kWriteBuffer);
+    std::int64_t arrived = 0;
+    const auto deadline = std::chrono::steady_clock::now() + context.bounds.Transfer(transfer.remoteSize);
+    platform::FtpReceivers receivers;
+    receivers.data = [&](std::string_view bytes) {
+      if (arrived + static_cast<std::int64_t>(bytes.size()) > transfer.remoteSize) throw TooMuch{};
+      arrived += static_cast<std::int64_t>(bytes.size());
+      archive.Append(bytes);
+    };
+    receivers.readCount = [&](std::size_t count) {
+      SockGetCallBack(transfer, context.locale, view, count);
+      if (std::chrono::steady_clock::now() > deadline) throw TooSlow{};
+    };
+    try {
+      const auto outcome = client->Retrieve(kArchiveName, receivers);
+      archive.Flush();
+      if (outcome != platform::FtpOutcome::kDone || arrived != transfer.remoteSize)
+        failure = (outcome == platform::FtpOutcome::kDone ? std::string("Соединение прервано.")
+                                                          : ReasonOf(outcome)) +
+                  "\r\n" + Counts(arrived, transfer.remoteSize);
+    } catch (const TooMuch&) {
+      failure =
+          "Сервер прислал больше, чем сообщил о размере архива.\r\n" + Counts(arrived, transfer.remoteSize);
+    } catch (const TooSlow&) {
+      failure =
+          "Сервер не отвечает.\r\nАрхив передаётся слишком медленно. " + Counts(arrived, transfer.remoteSize);
+    } catch (const platform::PlatformError&) {
+      // The archive could not be written (a full disk): the error ends the
+      // step, and no part stays.
+      platform::IgnoringFailure([&] { context.files.DeleteFile(part); });
+      throw;
+    }
+  }
+  if (failure) {
+    platform::IgnoringFailure([&] { context.files.DeleteFile(part); });
+    return kDownloadFailed + *failure;
+  }
   client->ChangeToParentDirectory();
-  const std::int64_t arrived = context.files.FileSize(folder + kArchiveName).value_or(0);
-  if (arrived == transfer.remoteSize) return std::nullopt;
-  return "Получено " + std::to_string(arrived) + " из " + std::to_string(transfer.remoteSize) + " байт.";
+  try {
+    context.files.MoveFile(part, folder + kArchiveName);
+  } catch (const platform::PlatformError&) {
+    // A kept archive that cannot be replaced ends the step; no part stays.
+    platform::IgnoringFailure([&] { context.files.DeleteFile(part); });
+    throw;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -160,11 +227,11 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
   }
 
   view.SetPosition(0);
-  const auto failure = Download(report.transfer, context, view, folder);
+  const auto failure = Download(report.transfer, context, view, folder, free);
   view.SetPosition(0);
   for (const int panel : {1, 3, 2}) view.SetStatusPanelText(panel, "");
   if (failure) {
-    context.dialogs.Error(std::string(kDownloadFailed) + *failure);
+    context.dialogs.Error(*failure);
     return report;
   }
 

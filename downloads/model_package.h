@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <optional>
+
+#include "downloads/download_bounds.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/network.h"
@@ -47,6 +49,8 @@ struct ModelPackageContext {
   // The [Download] Server setting; its host part is the FTP server.
   std::string downloadServer;
   platform::FtpSettings ftp;
+  // The transfer ends when it passes bounds.Transfer(SIZE).
+  DownloadBounds bounds;
   // The wait after starting the unpack script, before Timer1 runs.
   std::chrono::milliseconds startDelay{300};
 };
@@ -76,9 +80,13 @@ struct ModelPackageReport {
 };
 
 // The 3D step of the installation: free space, the FTP download of "3D.7z"
-// into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled. An
-// archive file that cannot be created or written ends the step with that
-// error (thrown); the client is released either way.
+// into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled.
+// The archive arrives as "3D.7z.part" and becomes "3D.7z" only when it is
+// whole, so an archive kept from before stays until then; a SIZE beyond the
+// drive's free space is refused before the transfer, and the transfer takes
+// no more than SIZE and no longer than its bound. An archive file that
+// cannot be created or written ends the step with that error (thrown); the
+// client is released either way.
 ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view);
 
 // One read on the data connection: counts the bytes. The progress is shown,

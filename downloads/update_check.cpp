@@ -88,12 +88,13 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
   // What an earlier try unpacked must not be moved into place with this one.
   if (services.files.DirectoryExists(folder + update_files::kStaging))
     services.files.RemoveTree(folder + update_files::kStaging);
-  services.files.WriteFileAtomic(folder + "cmdrun.cmd", CmdRunScript());
+  services.files.WriteFileAtomic(folder + update_files::kRestartScript,
+                                 CmdRunScript(services.updateStart == UpdateStart::kRestart));
   // Written and run in the executable's folder, where its relative names
   // point, whatever the current directory.
-  services.files.WriteFileAtomic(folder + "cmdupdate.cmd", CmdUpdateScript());
+  services.files.WriteFileAtomic(folder + update_files::kUpdateScript, CmdUpdateScript());
   RecordUpdateAttempt(config, dateGlobal);
-  services.shell.Open("", folder + "cmdupdate.cmd", "", folder, platform::ShowCommand::kNormal);
+  services.shell.Open("", folder + update_files::kUpdateScript, "", folder, platform::ShowCommand::kNormal);
   return true;
 }
 
@@ -104,6 +105,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   const std::string& folder = services.executableDirectory;
   const settings::InstallerSettings installer = settings::ReadInstallerSettings(*state.SettingsIni);
   DownloadContext download{services.files, services.network, folder, {}};
+  download.bounds = services.bounds;
   try {
     if (!installer.caBundle.empty())
       download.extraCaPem = services.files.ReadFile(SettingPath(installer.caBundle, folder));
@@ -111,7 +113,8 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
     services.dialogs.Error(std::string(" Ошибка скачивания файла: ") + error.what());
   }
   DownloadContext statusDownload = download;
-  statusDownload.totalLimit = kStatusDownloadLimit;
+  statusDownload.totalLimit = services.bounds.status;
+  statusDownload.maxBytes = kStatusFileCap;
   getfile(state.download, statusDownload, ServerUrl(installer.server, "/ftp/autocad/status_up.ini"),
           kStatusFile);
 
@@ -123,19 +126,30 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
   if (!localDate) return {};
   state.LocalUpdateDate = *localDate;
 
-  state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + kStatusFile);
+  const std::string noAnswer =
+      "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + folder +
+      kStatusFile;
+  try {
+    state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + kStatusFile);
+  } catch (const platform::PlatformError&) {
+    // The server's answer, not the user's settings: as good as none.
+    services.dialogs.Error(noAnswer +
+                           "\r\nФайл, полученный с сервера, не является текстом в известной "
+                           "кодировке.");
+    return {};
+  }
   const std::string globalDate = state.SettingsIni->Read("Update", "date_global");
   if (globalDate.empty()) {
-    services.dialogs.Error(
-        "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n" + folder +
-        kStatusFile);
+    services.dialogs.Error(noAnswer);
     return {};
   }
   const auto remoteDate = StoredDate(services, *state.SettingsIni, globalDate);
   if (!remoteDate) return {};
   state.RemoteUpdateDate = *remoteDate;
-  if (!(state.LocalUpdateDate < state.RemoteUpdateDate)) return {};
-  if (!services.mayStartUpdate) return {.updateDue = true};
+  // Never back to a release older than the program or than the data.
+  if (!(state.LocalUpdateDate < state.RemoteUpdateDate && services.releaseDate < state.RemoteUpdateDate))
+    return {};
+  if (services.updateStart == UpdateStart::kReportOnly) return {.updateDue = true};
 
   state.SettingsIni = std::make_unique<settings::IniFile>(services.files, folder + "config.ini");
   return {StartUpdate(services, state, download, installer, globalDate), true};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "downloads/download_state.h"
+#include "downloads/http_download.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/network.h"
@@ -13,6 +14,13 @@
 #include "settings/ini_file.h"
 
 namespace torv::downloads {
+
+// What the update check does with an update that is due.
+enum class UpdateStart {
+  kReportOnly,      // only reported (UpdateCheckResult::updateDue)
+  kWithoutRestart,  // started; once in place, its script starts no program
+  kRestart,         // started; the script starts the new program once in place
+};
 
 // What the update check uses of the outside world. Not owned.
 struct UpdateServices {
@@ -28,9 +36,13 @@ struct UpdateServices {
   // The maker's public key built into the program (ReleasePublicKey()); empty
   // in a build without one.
   std::string releaseKeyPem = {};
-  // False: an update that is due is only reported (UpdateCheckResult), not
-  // fetched or started; the unattended program starts one only when told.
-  bool mayStartUpdate = true;
+  // The date of the release the program is (ReleaseDate()): no update up to
+  // it is installed, whatever local_date says.
+  platform::Date releaseDate = {1999, 9, 9};
+  // The unattended program starts one only when told, and restarts nothing.
+  UpdateStart updateStart = UpdateStart::kRestart;
+  // What the downloads may take, so that no server holds up the start.
+  DownloadBounds bounds = {};
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -49,12 +61,8 @@ struct UpdateCheckResult {
   bool updateDue = false;
 };
 
-// Longest time the status file's download may take, HEAD and pieces
-// together, so that a server that trickles bytes cannot hold up the start.
-inline constexpr std::chrono::seconds kStatusDownloadLimit{20};
-
-// The update check of every start. Fetches data\status_up.ini (within
-// kStatusDownloadLimit); shows the stored local_date through 'setEdit3'
+// The update check of every start. Fetches data\status_up.ini (within the
+// bounds' time for it and kStatusFileCap); shows the stored local_date through 'setEdit3'
 // (only when config.ini held one) or stores the default "09.09.1999"; reads
 // both dates; and when the published date is later, fetches the release,
 // checks it against its signed manifest (FetchRelease), and only then writes
@@ -71,10 +79,20 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
 // What a start does before its update check, after an update script ran:
 // deletes the old executable and the staging folder it left; after an
 // installed update stores the manifest's date as local_date in 'config' (in
-// the user's short date format); after a script that gave up waiting for the
+// the user's short date format, never moving it backwards); after a script that gave up waiting for the
 // old program says so and deletes the archive and the script. Errors it
 // meets are shown, and the start goes on. Throws PlatformError when
 // config.ini cannot be written.
 void FinishUpdate(const UpdateServices& services, settings::IniFile& config);
+
+// The update script still runs: "cmdupdate.cmd" is there and no marker says
+// how it ended. A start then touches none of the installer's files. A script
+// older than kAbandonedScriptAge was cut off (the machine was switched off)
+// and is deleted: it must not keep the program from starting for good.
+bool UpdateUnderWay(const UpdateServices& services);
+
+// Longer than any run of the update script: its unpack, and its about one
+// minute of waiting for the old program.
+inline constexpr std::chrono::minutes kAbandonedScriptAge{30};
 
 }  // namespace torv::downloads

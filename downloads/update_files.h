@@ -15,5 +15,8 @@ inline constexpr char kStaging[] = "update.new";
 inline constexpr char kManifest[] = "update-manifest.txt";
 inline constexpr char kInstalledMarker[] = "update-installed.txt";
 inline constexpr char kTimeoutMarker[] = "update-timeout.txt";
+// The update script while it runs, and the one that restarts the program.
+inline constexpr char kUpdateScript[] = "cmdupdate.cmd";
+inline constexpr char kRestartScript[] = "cmdrun.cmd";
 
 }  // namespace torv::downloads::update_files

@@ -1,5 +1,8 @@
+#include <chrono>
+
 #include "downloads/update_attempts.h"
 #include "downloads/update_check.h"
+#include "downloads/update_date.h"
 #include "downloads/update_files.h"
 #include "downloads/update_manifest.h"
 #include "platform/errors.h"
@@ -18,7 +21,9 @@ void StoreInstalledDate(const UpdateServices& services, settings::IniFile& confi
                         const std::string& marker) {
   try {
     const UpdateManifest manifest = ParseUpdateManifest(services.files.ReadFile(marker));
-    config.Write("Update", "local_date", settings::FormatDateText(services.locale, manifest.date));
+    const auto stored = ReadUpdateDate(services.locale, config.Read("Update", "local_date"));
+    if (!stored || *stored < manifest.date)
+      config.Write("Update", "local_date", settings::FormatDateText(services.locale, manifest.date));
     ForgetUpdateAttempts(config);
   } catch (const ManifestError& error) {
     services.dialogs.Error("Не удалось прочитать дату установленного обновления в файле:\r\n" + marker +
@@ -48,11 +53,27 @@ void FinishUpdate(const UpdateServices& services, settings::IniFile& config) {
     services.dialogs.Error(
         "Обновление не установлено: программа не завершилась в течение минуты после запуска обновления, и "
         "замена файлов прервана.");
-    for (const std::string name : {update_files::kArchive, "cmdupdate.cmd", update_files::kTimeoutMarker})
+    for (const std::string name :
+         {update_files::kArchive, update_files::kUpdateScript, update_files::kTimeoutMarker})
       platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + name); });
   }
   // Left by a script that could not unpack, or that never ran.
   platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + update_files::kManifest); });
+}
+
+bool UpdateUnderWay(const UpdateServices& services) {
+  platform::FileSystem& files = services.files;
+  const std::string& folder = services.executableDirectory;
+  const std::string script = folder + update_files::kUpdateScript;
+  if (!files.FileExists(script)) return false;
+  for (const char* marker : {update_files::kInstalledMarker, update_files::kTimeoutMarker})
+    if (files.FileExists(folder + marker)) return false;
+  const auto written =
+      std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::nanoseconds(files.ModificationTime(script))));
+  if (std::chrono::system_clock::now() - written < kAbandonedScriptAge) return true;
+  platform::IgnoringFailure([&] { files.DeleteFile(script); });
+  return false;
 }
 
 }  // namespace torv::downloads

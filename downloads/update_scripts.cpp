@@ -24,7 +24,8 @@ std::string MoveAndWait(int seconds) {
 
 }  // namespace
 
-std::string CmdRunScript() {
+std::string CmdRunScript(bool restart) {
+  if (!restart) return Lines({"del cmdupdate.cmd", "exit"});
   return Lines({
       "del cmdupdate.cmd",
       "start TORV_AutoCAD_Installer.exe",

@@ -6,8 +6,9 @@ namespace torv::downloads {
 
 // The bytes of the two update scripts (ASCII, CR LF after every line).
 
-// Deletes "cmdupdate.cmd" and starts the installer.
-std::string CmdRunScript();
+// Deletes "cmdupdate.cmd" and, with 'restart', starts the installer; the
+// unattended program's update restarts nothing, its next run finishes it.
+std::string CmdRunScript(bool restart);
 
 // Installs the update so that a failure leaves the old program runnable:
 // unpacks the archive into the staging folder "update.new" and checks

@@ -8,6 +8,7 @@
 #include "catalog/catalog_command_steps.h"
 #include "catalog/connection_set.h"
 #include "downloads/model_package.h"
+#include "downloads/update_check.h"
 #include "environment/target_controls.h"
 #include "installer/backups.h"
 #include "installer/handler_runner.h"
@@ -38,12 +39,17 @@ class Installer : private environment::TargetControls,
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
 
-  // The startup sequence: update check, source database, discovery and the
-  // catalog connection. Without 'mayStartUpdate' an update that is due is
-  // only reported through UpdateDue().
-  void Start(bool mayStartUpdate = true);
-  // The startup started an update: the program is to end without being used.
+  // The startup sequence: what the last update left is finished, then the
+  // update check, source database, discovery and the catalog connection.
+  // 'updateStart' says what becomes of an update that is due (reported
+  // through UpdateDue() only, or started). While an update script still
+  // runs, the start says so and ends before it touches any file.
+  void Start(downloads::UpdateStart updateStart = downloads::UpdateStart::kRestart);
+  // The startup started an update, or found one being installed: the
+  // program is to end without being used.
   bool TerminateRequested() const { return terminateRequested_; }
+  // The start found an update being installed and did nothing.
+  bool UpdateUnderWay() const { return updateUnderWay_; }
   // The published data is newer than the installed.
   bool UpdateDue() const { return updateDue_; }
 
@@ -110,7 +116,7 @@ class Installer : private environment::TargetControls,
   catalog::ConnectionSets& Databases() { return databases_; }
 
  private:
-  void StartUp(bool mayStartUpdate);
+  void StartUp(downloads::UpdateStart updateStart);
   bool PickCatalogFile(platform::Dialogs& dialogs);
   void ChooseTemplateWith(platform::Dialogs& dialogs);
   void ChooseModelFolderWith(platform::Dialogs& dialogs);
@@ -175,6 +181,7 @@ class Installer : private environment::TargetControls,
   catalog::ConnectionSets databases_;
   bool terminateRequested_ = false;
   bool updateDue_ = false;
+  bool updateUnderWay_ = false;
   // The project file dialog's remembered file, kept across runs and cancels.
   std::string templateDialogFileName_;
   // The version and language the target folders were found for.

@@ -18,6 +18,12 @@ void RecordingFileSystem::CopyFile(const std::string& from, const std::string& t
   Note(&FileEffects::copied, to);
 }
 
+void RecordingFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  files_.MoveFile(from, to);
+  Note(&FileEffects::deleted, from);
+  Note(&FileEffects::copied, to);
+}
+
 void RecordingFileSystem::DeleteFile(const std::string& path) {
   files_.DeleteFile(path);
   Note(&FileEffects::deleted, path);

@@ -2,6 +2,7 @@
 // the machine, before it is shown.
 #include "catalog/database_operations.h"
 #include "downloads/download_state.h"
+#include "downloads/release_date.h"
 #include "downloads/release_key.h"
 #include "downloads/update_check.h"
 #include "environment/discovery.h"
@@ -10,13 +11,32 @@
 
 namespace torv::installer {
 
-void Installer::Start(bool mayStartUpdate) {
-  runner_.Run([this, mayStartUpdate] { StartUp(mayStartUpdate); });
+void Installer::Start(downloads::UpdateStart updateStart) {
+  runner_.Run([this, updateStart] { StartUp(updateStart); });
 }
 
-void Installer::StartUp(bool mayStartUpdate) {
+void Installer::StartUp(downloads::UpdateStart updateStart) {
   platform::FileSystem& files = services_.files;
   const std::string& folder = services_.executableDirectory;
+  const downloads::UpdateServices update{files,
+                                         services_.shell,
+                                         services_.clock,
+                                         services_.locale,
+                                         services_.dialogs,
+                                         services_.network,
+                                         services_.verifier,
+                                         folder,
+                                         std::string(downloads::ReleasePublicKey()),
+                                         downloads::ReleaseDate(),
+                                         updateStart};
+  // Its files, the executable among them, are being replaced.
+  if (downloads::UpdateUnderWay(update)) {
+    services_.dialogs.Confirm(
+        "Идёт установка обновления программы. Дождитесь её окончания и запустите программу снова.");
+    updateUnderWay_ = true;
+    terminateRequested_ = true;
+    return;
+  }
   // The settings file the steps read and write; the update check leaves it
   // on the status file or on config.ini.
   std::unique_ptr<settings::IniFile> settingsIni;
@@ -30,14 +50,13 @@ void Installer::StartUp(bool mayStartUpdate) {
   if (!files.DirectoryExists(folder + "data")) files.CreateDirectories(folder + "data");
   openConfig();
 
+  downloads::FinishUpdate(update, *settingsIni);
   downloads::DownloadState download;
-  const auto update = downloads::RunUpdateCheck(
-      {files, services_.shell, services_.clock, services_.locale, services_.dialogs, services_.network,
-       services_.verifier, folder, std::string(downloads::ReleasePublicKey()), mayStartUpdate},
-      {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
+  const auto checked = downloads::RunUpdateCheck(
+      update, {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
       [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
-  terminateRequested_ = update.terminateRequested;
-  updateDue_ = update.updateDue;
+  terminateRequested_ = checked.terminateRequested;
+  updateDue_ = checked.updateDue;
 
   state_.UserProfileDir = services_.environment.Get("USERPROFILE").value_or("");
   state_.PublicDir = services_.environment.Get("PUBLIC").value_or("");

@@ -69,6 +69,10 @@ class FileSystem {
   virtual void CopyFile(const std::string& from, const std::string& to) = 0;
   // Refuses a read-only file and the executable of a running program.
   virtual void DeleteFile(const std::string& path) = 0;
+  // Renames a file over whatever file is at 'to', as MoveFileEx does with
+  // MOVEFILE_REPLACE_EXISTING: a read-only target or a running program's
+  // executable is refused and stays as it was.
+  virtual void MoveFile(const std::string& from, const std::string& to) = 0;
   // Creates the folder with any missing parents; an existing folder is fine.
   virtual void CreateDirectories(const std::string& path) = 0;
   // Removes an empty folder.

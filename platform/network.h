@@ -91,6 +91,15 @@ struct FtpReceivers {
   std::function<void(std::size_t count)> readCount;
 };
 
+// How a login or a retrieval ended.
+enum class FtpOutcome {
+  kDone,
+  kRefused,   // the server refused the login
+  kNotFound,  // no such file (or folder) on the server
+  kBroken,    // the connection broke off during the transfer
+  kNoAnswer,  // no connection, or no reply or data within the limits
+};
+
 // One FTP session with one server: one control connection, kept from the
 // login to the release of the client. Commands run one after another. A
 // command that the client cannot even set up throws PlatformError, as an
@@ -99,8 +108,7 @@ class FtpClient {
  public:
   virtual ~FtpClient() = default;
   // Connects and logs in as "anonymous" with an anonymous-FTP password.
-  // False when the server cannot be reached, does not answer or refuses.
-  virtual bool Login() = 0;
+  virtual FtpOutcome Login() = 0;
   // Changes into 'directory' below the current one; false when refused.
   virtual bool ChangeDirectory(const std::string& directory) = 0;
   virtual bool ChangeToParentDirectory() = 0;
@@ -108,9 +116,9 @@ class FtpClient {
   virtual std::int64_t FileSize(const std::string& name) = 0;
   // Image (binary) or ASCII type for the retrievals that follow.
   virtual void SetBinaryMode(bool binary) = 0;
-  // Retrieves a file of the current directory from its first byte. False
-  // when the transfer failed or broke off; what arrived was handed over.
-  virtual bool Retrieve(const std::string& name, const FtpReceivers& receivers) = 0;
+  // Retrieves a file of the current directory from its first byte; what
+  // arrived was handed over, whatever the outcome.
+  virtual FtpOutcome Retrieve(const std::string& name, const FtpReceivers& receivers) = 0;
 };
 
 // Makes clients. Each client is independent of the ones made before.

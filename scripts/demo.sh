@@ -10,7 +10,9 @@ source_dir=$(realpath "$(dirname "$0")/..")
 root="$build/demo"
 
 installer=$("$build/tools/make_demo_workstation" "$root")
-cp "$build/app/TORV_AutoCAD_Installer" "$build/console/torv-installer" "$installer/"
+# Under the name the update scripts rename and start, as on Windows.
+cp "$build/app/TORV_AutoCAD_Installer" "$installer/TORV_AutoCAD_Installer.exe"
+cp "$build/console/torv-installer" "$installer/"
 
 # The demo's own update key pair: the public half beside the installer.
 mkdir -p "$installer/keys"
@@ -67,4 +69,4 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   exit "$status"
 fi
 cd "$installer"
-./TORV_AutoCAD_Installer
+./TORV_AutoCAD_Installer.exe

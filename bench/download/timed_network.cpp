@@ -14,7 +14,7 @@ class TimedFtpClient : public platform::FtpClient {
   TimedFtpClient(std::unique_ptr<platform::FtpClient> client, TimedNetwork& network)
       : client_(std::move(client)), network_(network) {}
 
-  bool Login() override {
+  platform::FtpOutcome Login() override {
     if (!network_.loggedIn_) network_.firstLogin_ = Clock::now();
     network_.loggedIn_ = true;
     return client_->Login();
@@ -24,7 +24,7 @@ class TimedFtpClient : public platform::FtpClient {
   std::int64_t FileSize(const std::string& name) override { return client_->FileSize(name); }
   void SetBinaryMode(bool binary) override { client_->SetBinaryMode(binary); }
 
-  bool Retrieve(const std::string& name, const platform::FtpReceivers& receivers) override {
+  platform::FtpOutcome Retrieve(const std::string& name, const platform::FtpReceivers& receivers) override {
     FtpTimes& times = network_.times_;
     platform::FtpReceivers timed;
     timed.data = [&](std::string_view bytes) {
@@ -39,7 +39,7 @@ class TimedFtpClient : public platform::FtpClient {
       if (receivers.readCount) receivers.readCount(count);
       times.progressCallback += Since(start);
     };
-    const bool retrieved = client_->Retrieve(name, timed);
+    const platform::FtpOutcome retrieved = client_->Retrieve(name, timed);
     times.transfer = Since(network_.firstLogin_);
     return retrieved;
   }

@@ -31,6 +31,31 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* contex
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+FtpOutcome OutcomeOf(CURLcode result, FtpOutcome otherwise) {
+  switch (result) {
+    case CURLE_OK:
+      return FtpOutcome::kDone;
+    case CURLE_LOGIN_DENIED:
+      return FtpOutcome::kRefused;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+      return FtpOutcome::kNotFound;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+      return FtpOutcome::kNoAnswer;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+      return FtpOutcome::kBroken;
+    default:
+      return otherwise;
+  }
+}
+
 }  // namespace
 
 CurlFtpClient::CurlFtpClient(std::string host, std::string port, FtpSettings settings)
@@ -74,10 +99,12 @@ bool CurlFtpClient::Query(const std::vector<std::string>& directories, const std
   return curl_easy_perform(handle_.Get()) == CURLE_OK;
 }
 
-bool CurlFtpClient::Login() {
+FtpOutcome CurlFtpClient::Login() {
   directories_.clear();
-  loggedIn_ = Query({}, {});
-  return loggedIn_;
+  Prepare(Url({}, {}), true);
+  const FtpOutcome outcome = OutcomeOf(curl_easy_perform(handle_.Get()), FtpOutcome::kNoAnswer);
+  loggedIn_ = outcome == FtpOutcome::kDone;
+  return outcome;
 }
 
 bool CurlFtpClient::ChangeDirectory(const std::string& directory) {
@@ -106,8 +133,9 @@ std::int64_t CurlFtpClient::FileSize(const std::string& name) {
   return size;
 }
 
-bool CurlFtpClient::Retrieve(const std::string& name, const FtpReceivers& receivers) {
-  if (!loggedIn_ || name.empty()) return false;
+FtpOutcome CurlFtpClient::Retrieve(const std::string& name, const FtpReceivers& receivers) {
+  if (!loggedIn_) return FtpOutcome::kNoAnswer;
+  if (name.empty()) return FtpOutcome::kNotFound;
   Prepare(Url(directories_, name), false);
   Transfer transfer{&receivers, nullptr};
   SetOption(handle_.Get(), CURLOPT_WRITEFUNCTION, OnData);
@@ -116,7 +144,7 @@ bool CurlFtpClient::Retrieve(const std::string& name, const FtpReceivers& receiv
   SetOption(handle_.Get(), CURLOPT_WRITEFUNCTION, Discard);
   SetOption(handle_.Get(), CURLOPT_WRITEDATA, nullptr);
   if (transfer.failure) std::rethrow_exception(transfer.failure);
-  return result == CURLE_OK;
+  return OutcomeOf(result, FtpOutcome::kBroken);
 }
 
 }  // namespace torv::platform::curl

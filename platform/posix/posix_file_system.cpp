@@ -306,6 +306,23 @@ void PosixFileSystem::DeleteResolved(const Target& target, const std::set<FileId
   if (::unlink(target.native->c_str()) != 0) Fail(kLead, target.windows, errno, target.native);
 }
 
+void PosixFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  const Target source = Resolve(from);
+  const Target target = Resolve(to);
+  static constexpr std::string_view kLead = "Не удалось переименовать файл";
+  const std::string both = source.windows + " -> " + target.windows;
+  const auto sourceInfo = source.native ? LinkStat(*source.native) : std::nullopt;
+  if (!sourceInfo || !target.native) Fail(kLead, both, ENOENT, source.native);
+  if (S_ISDIR(sourceInfo->st_mode)) Fail(kLead, both, EACCES, source.native);
+  // Windows replaces neither a read-only file nor a running executable.
+  if (const auto targetInfo = LinkStat(*target.native)) {
+    if (S_ISDIR(targetInfo->st_mode) || IsReadOnlyFile(*targetInfo) ||
+        RunningExecutables().contains({targetInfo->st_dev, targetInfo->st_ino}))
+      Fail(kLead, both, EACCES, target.native);
+  }
+  if (::rename(source.native->c_str(), target.native->c_str()) != 0) Fail(kLead, both, errno, target.native);
+}
+
 void PosixFileSystem::CreateDirectories(const std::string& path) {
   static constexpr std::string_view kLead = "Не удалось создать папку";
   const Target target = Resolve(path);

@@ -36,6 +36,7 @@ class PosixFileSystem : public FileSystem {
   void AppendFile(const std::string& path, std::string_view bytes) override;
   void CopyFile(const std::string& from, const std::string& to) override;
   void DeleteFile(const std::string& path) override;
+  void MoveFile(const std::string& from, const std::string& to) override;
   void CreateDirectories(const std::string& path) override;
   void RemoveDirectory(const std::string& path) override;
   void RemoveTree(const std::string& path) override;

@@ -111,7 +111,15 @@ bool ShellLauncher::Open(const std::string& target, const std::string& parameter
     const std::string extension = LowerExtension(*file);
     if (extension == ".pdf") return OpenDocument(target, native.string(), directory);
     if (extension == ".cmd" || extension == ".bat") {
-      RunDetached([&] { return CmdInterpreter(*this, directory).Run(*file, parameters); });
+      RunDetached([&] {
+        // A console of its own on Windows: nothing reaches the caller's.
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+          ::dup2(null, STDOUT_FILENO);
+          ::dup2(null, STDERR_FILENO);
+        }
+        return CmdInterpreter(*this, directory).Run(*file, parameters);
+      });
       return true;
     }
     MakeRunnable(native);

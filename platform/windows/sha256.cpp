@@ -18,25 +18,49 @@ void Check(NTSTATUS status) {
   throw PlatformError(std::string("Не удалось вычислить контрольную сумму SHA-256: ошибка CNG 0x") + code);
 }
 
+windows::AlgorithmHandle OpenSha256() {
+  BCRYPT_ALG_HANDLE algorithm = nullptr;
+  Check(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
+  return windows::AlgorithmHandle(algorithm);
+}
+
+windows::HashHandle CreateHash(const windows::AlgorithmHandle& algorithm) {
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  Check(BCryptCreateHash(algorithm.Get(), &hash, nullptr, 0, nullptr, 0, 0));
+  return windows::HashHandle(hash);
+}
+
 }  // namespace
 
-std::string Sha256Hex(std::string_view bytes) {
-  BCRYPT_ALG_HANDLE algorithmHandle = nullptr;
-  Check(BCryptOpenAlgorithmProvider(&algorithmHandle, BCRYPT_SHA256_ALGORITHM, nullptr, 0));
-  const windows::AlgorithmHandle algorithm(algorithmHandle);
-  BCRYPT_HASH_HANDLE hashHandle = nullptr;
-  Check(BCryptCreateHash(algorithm.Get(), &hashHandle, nullptr, 0, nullptr, 0, 0));
-  const windows::HashHandle hash(hashHandle);
+struct Sha256::State {
+  windows::AlgorithmHandle algorithm = OpenSha256();
+  windows::HashHandle hash = CreateHash(algorithm);
+};
+
+Sha256::Sha256() : state_(std::make_unique<State>()) {}
+
+Sha256::~Sha256() = default;
+
+void Sha256::Update(std::string_view bytes) {
   // BCryptHashData takes at most 4 GiB - 1 at a time.
   constexpr std::size_t kChunk = std::numeric_limits<ULONG>::max();
   for (std::size_t offset = 0; offset < bytes.size(); offset += kChunk) {
     const auto chunk = bytes.substr(offset, kChunk);
-    Check(BCryptHashData(hash.Get(), reinterpret_cast<PUCHAR>(const_cast<char*>(chunk.data())),
+    Check(BCryptHashData(state_->hash.Get(), reinterpret_cast<PUCHAR>(const_cast<char*>(chunk.data())),
                          static_cast<ULONG>(chunk.size()), 0));
   }
+}
+
+std::string Sha256::HexDigest() {
   unsigned char digest[32];
-  Check(BCryptFinishHash(hash.Get(), digest, sizeof digest, 0));
+  Check(BCryptFinishHash(state_->hash.Get(), digest, sizeof digest, 0));
   return HexDigits(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  Sha256 digest;
+  digest.Update(bytes);
+  return digest.HexDigest();
 }
 
 }  // namespace torv::platform

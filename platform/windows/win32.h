@@ -17,6 +17,7 @@
 #undef DeleteFile
 #undef GetEnvironmentVariable
 #undef MessageBox
+#undef MoveFile
 #undef RemoveDirectory
 #undef SetCurrentDirectory
 #undef SetEnvironmentVariable

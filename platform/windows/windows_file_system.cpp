@@ -195,6 +195,12 @@ void WindowsFileSystem::DeleteFile(const std::string& path) {
   if (!DeleteFileW(ToWide(path).c_str())) ThrowLastError("Не удалось удалить файл", path);
 }
 
+void WindowsFileSystem::MoveFile(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+    ThrowLastError("Не удалось переименовать файл", from + " -> " + to);
+}
+
 void WindowsFileSystem::CreateDirectories(const std::string& path) {
   const std::string absolute = windows_path::Absolute(path, CurrentDirectory());
   std::string partial = absolute.substr(0, 3);

@@ -62,6 +62,30 @@ std::int64_t SizeInReply(const std::string& reply) {
   return size;
 }
 
+// The outcome of a WinINet call that failed, from its error and the FTP
+// server's last reply.
+FtpOutcome FailureOutcome(FtpOutcome otherwise) {
+  switch (GetLastError()) {
+    case ERROR_INTERNET_LOGIN_FAILURE:
+      return FtpOutcome::kRefused;
+    case ERROR_INTERNET_TIMEOUT:
+    case ERROR_INTERNET_CANNOT_CONNECT:
+    case ERROR_INTERNET_NAME_NOT_RESOLVED:
+      return FtpOutcome::kNoAnswer;
+    case ERROR_INTERNET_CONNECTION_ABORTED:
+    case ERROR_INTERNET_CONNECTION_RESET:
+      return FtpOutcome::kBroken;
+    case ERROR_INTERNET_EXTENDED_ERROR: {
+      const std::string reply = LastReply();
+      if (reply.starts_with("530")) return FtpOutcome::kRefused;
+      if (reply.starts_with("550")) return FtpOutcome::kNotFound;
+      return otherwise;
+    }
+    default:
+      return otherwise;
+  }
+}
+
 }  // namespace
 
 void CloseInternetHandle::operator()(HANDLE handle) const { InternetCloseHandle(handle); }
@@ -69,15 +93,15 @@ void CloseInternetHandle::operator()(HANDLE handle) const { InternetCloseHandle(
 WinInetFtpClient::WinInetFtpClient(std::string host, std::string port, FtpSettings settings)
     : host_(std::move(host)), port_(std::move(port)), settings_(settings) {}
 
-bool WinInetFtpClient::Login() {
+FtpOutcome WinInetFtpClient::Login() {
   session_.reset();
   const auto port = PortNumber(port_);
-  if (!port) return false;
+  if (!port) return FtpOutcome::kNoAnswer;
   std::wstring host;
   try {
     host = HostName(host_);
   } catch (const EncodingError&) {
-    return false;
+    return FtpOutcome::kNoAnswer;
   }
   if (!internet_) {
     internet_.emplace(
@@ -90,13 +114,15 @@ bool WinInetFtpClient::Login() {
         !SetLimit(internet_->Get(), INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, settings_.stallTimeout) ||
         !SetLimit(internet_->Get(), INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT, settings_.stallTimeout)) {
       internet_.reset();
-      return false;
+      return FtpOutcome::kNoAnswer;
     }
   }
   session_.emplace(InternetConnectW(internet_->Get(), host.c_str(), *port, kUser, kPassword,
                                     INTERNET_SERVICE_FTP, settings_.passive ? INTERNET_FLAG_PASSIVE : 0, 0));
-  if (!session_->Valid()) session_.reset();
-  return session_.has_value();
+  if (session_->Valid()) return FtpOutcome::kDone;
+  const FtpOutcome outcome = FailureOutcome(FtpOutcome::kNoAnswer);
+  session_.reset();
+  return outcome;
 }
 
 bool WinInetFtpClient::Command(const std::string& line, std::string* reply) {
@@ -122,18 +148,20 @@ std::int64_t WinInetFtpClient::FileSize(const std::string& name) {
   return SizeInReply(reply);
 }
 
-bool WinInetFtpClient::Retrieve(const std::string& name, const FtpReceivers& receivers) {
-  if (!session_ || name.empty()) return false;
+FtpOutcome WinInetFtpClient::Retrieve(const std::string& name, const FtpReceivers& receivers) {
+  if (!session_) return FtpOutcome::kNoAnswer;
+  if (name.empty()) return FtpOutcome::kNotFound;
   // Always from the first byte: a reload, never a resumed or cached copy.
   const InternetHandle file(
       FtpOpenFileW(session_->Get(), ToWide(name).c_str(), GENERIC_READ,
                    (binary_ ? FTP_TRANSFER_TYPE_BINARY : FTP_TRANSFER_TYPE_ASCII) | INTERNET_FLAG_RELOAD, 0));
-  if (!file.Valid()) return false;
+  if (!file.Valid()) return FailureOutcome(FtpOutcome::kNotFound);
   std::string buffer(kReadSize, '\0');
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(file.Get(), buffer.data(), kReadSize, &read)) return false;
-    if (read == 0) return true;
+    if (!InternetReadFile(file.Get(), buffer.data(), kReadSize, &read))
+      return FailureOutcome(FtpOutcome::kBroken);
+    if (read == 0) return FtpOutcome::kDone;
     if (receivers.readCount) receivers.readCount(read);
     if (receivers.data) receivers.data(std::string_view(buffer.data(), read));
   }

@@ -15,12 +15,12 @@ class WinInetFtpClient : public FtpClient {
  public:
   WinInetFtpClient(std::string host, std::string port, FtpSettings settings);
 
-  bool Login() override;
+  FtpOutcome Login() override;
   bool ChangeDirectory(const std::string& directory) override;
   bool ChangeToParentDirectory() override;
   std::int64_t FileSize(const std::string& name) override;
   void SetBinaryMode(bool binary) override { binary_ = binary; }
-  bool Retrieve(const std::string& name, const FtpReceivers& receivers) override;
+  FtpOutcome Retrieve(const std::string& name, const FtpReceivers& receivers) override;
 
  private:
   // Sends one command that opens no data connection; true for a positive

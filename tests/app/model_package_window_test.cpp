@@ -369,8 +369,8 @@ TEST_F(ModelPackageWindowTest, WithoutServerTheFailureIsReportedAndNothingIsUnpa
   EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(user_.messages[0].text,
             "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n"
-            "Сервер не отвечает: " +
-                downloads::testing::Servers().nginx.Address() + ":2121");
+            "Сервер не отвечает.\r\nftp://" +
+                downloads::testing::Servers().nginx.Address() + ":2121/autocad/3D.7z");
   EXPECT_FALSE(workstation_.Exists(kScript));
   EXPECT_FALSE(form_->Timer1->isActive());
   EXPECT_EQ(form_->ProgressBar1->value(), 0);

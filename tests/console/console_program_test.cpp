@@ -160,5 +160,29 @@ TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
   EXPECT_EQ(TargetFiles(), before);
 }
 
+TEST_F(ConsoleProgramTest, TheVersionNamesTheReleaseDate) {
+  const Result result = Run({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, Lines{"ТОРВ AutoCAD Installer 1.0, выпуск от 09.09.1999"});
+}
+
+// A deployment tool that comes while an update script replaces the files
+// is told to come back later, and nothing is touched.
+TEST_F(ConsoleProgramTest, NotWhileAnUpdateIsBeingInstalled) {
+  machine_.WriteFile(kInstaller + "cmdupdate.cmd", "rem running\r\n");
+  machine_.WriteFile(kInstaller + "cmdrun.cmd", "del cmdupdate.cmd\r\nexit\r\n");
+  const std::string config = machine_.ReadFile(kInstaller + "config.ini");
+  const Lines before = TargetFiles();
+
+  const Result result = Run({"install", "all"});
+
+  EXPECT_EQ(result.status, 4);
+  EXPECT_EQ(result.out, Lines{"Сообщение: Идёт установка обновления программы. Дождитесь её окончания и "
+                              "запустите программу снова."});
+  EXPECT_EQ(machine_.ReadFile(kInstaller + "config.ini"), config);
+  EXPECT_TRUE(machine_.Exists(kInstaller + "cmdrun.cmd"));
+  EXPECT_EQ(TargetFiles(), before);
+}
+
 }  // namespace
 }  // namespace torv::console

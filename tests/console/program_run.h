@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct Result {
   int status = -1;
   Lines out;  // standard output, line by line
   std::string errors;
+  long peakKilobytes = 0;  // the process's peak resident memory (ru_maxrss)
 };
 
 inline Lines SplitLines(const std::string& text) {
@@ -68,7 +70,9 @@ inline Result RunProcess(const Lines& command, const std::map<std::string, std::
   Result result;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    result.peakKilobytes = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);

@@ -34,7 +34,7 @@ struct Retrieved {
   std::string bytes;
   std::size_t counted = 0;
   int reads = 0;
-  bool ok = false;
+  FtpOutcome outcome = FtpOutcome::kNoAnswer;
 };
 
 Retrieved RetrieveInto(FtpClient& client, const std::string& name) {
@@ -45,7 +45,7 @@ Retrieved RetrieveInto(FtpClient& client, const std::string& name) {
     result.counted += count;
     ++result.reads;
   };
-  result.ok = client.Retrieve(name, receivers);
+  result.outcome = client.Retrieve(name, receivers);
   return result;
 }
 
@@ -71,14 +71,14 @@ TEST_F(FtpClientTest, AnonymousSessionRetrievesTheFileExactlyInBinaryPassiveMode
   Site().PublishFtp("autocad/3D.7z", payload);
   auto client = Client();
 
-  ASSERT_TRUE(client->Login());
+  ASSERT_EQ(client->Login(), FtpOutcome::kDone);
   ASSERT_TRUE(client->ChangeDirectory("autocad"));
   EXPECT_EQ(client->FileSize("3D.7z"), static_cast<std::int64_t>(payload.size()));
   client->SetBinaryMode(true);
   const Retrieved retrieved = RetrieveInto(*client, "3D.7z");
   EXPECT_TRUE(client->ChangeToParentDirectory());
 
-  EXPECT_TRUE(retrieved.ok);
+  EXPECT_EQ(retrieved.outcome, FtpOutcome::kDone);
   EXPECT_TRUE(retrieved.bytes == payload);
   EXPECT_EQ(retrieved.counted, payload.size());
   EXPECT_GT(retrieved.reads, 1);  // reported as the reads come, not once at the end
@@ -103,13 +103,13 @@ TEST_F(FtpClientTest, AnonymousSessionRetrievesTheFileExactlyInBinaryPassiveMode
 TEST_F(FtpClientTest, MissingDirectoryAndFileAreReportedAndTheSessionGoesOn) {
   Site().PublishFtp("autocad/other.bin", "x");
   auto client = Client();
-  ASSERT_TRUE(client->Login());
+  ASSERT_EQ(client->Login(), FtpOutcome::kDone);
 
   EXPECT_FALSE(client->ChangeDirectory("nowhere"));
   EXPECT_EQ(client->FileSize("absent.7z"), -1);
   ASSERT_TRUE(client->ChangeDirectory("autocad"));
   EXPECT_EQ(client->FileSize("absent.7z"), -1);
-  EXPECT_FALSE(RetrieveInto(*client, "absent.7z").ok);
+  EXPECT_EQ(RetrieveInto(*client, "absent.7z").outcome, FtpOutcome::kNotFound);
   EXPECT_EQ(client->FileSize("other.bin"), 1);
   EXPECT_EQ(RetrieveInto(*client, "other.bin").bytes, "x");
 }
@@ -117,7 +117,7 @@ TEST_F(FtpClientTest, MissingDirectoryAndFileAreReportedAndTheSessionGoesOn) {
 TEST_F(FtpClientTest, ReceiverThatThrowsEndsTheTransferWithItsError) {
   Site().PublishFtp("big.bin", Payload(4 * 1024 * 1024));
   auto client = Client();
-  ASSERT_TRUE(client->Login());
+  ASSERT_EQ(client->Login(), FtpOutcome::kDone);
   FtpReceivers receivers;
   std::size_t taken = 0;
   receivers.data = [&taken](std::string_view bytes) {
@@ -144,10 +144,10 @@ TEST(FtpClientFailures, NoServerAndSilentServerFailTheLoginWithinTheLimits) {
   settings.stallTimeout = std::chrono::milliseconds(1000);
 
   auto closed = network->NewFtpClient("127.0.0.1", std::to_string(FreePort()), settings);
-  EXPECT_FALSE(closed->Login());
+  EXPECT_EQ(closed->Login(), FtpOutcome::kNoAnswer);
   EXPECT_EQ(closed->FileSize("3D.7z"), -1);
   EXPECT_FALSE(closed->ChangeDirectory("autocad"));
-  EXPECT_FALSE(RetrieveInto(*closed, "3D.7z").ok);
+  EXPECT_EQ(RetrieveInto(*closed, "3D.7z").outcome, FtpOutcome::kNoAnswer);
 
   if (!Site().ftpGreetingWaitBounded)
     GTEST_SKIP() << "this FTP client waits for a greeting as long as it likes";
@@ -155,7 +155,7 @@ TEST(FtpClientFailures, NoServerAndSilentServerFailTheLoginWithinTheLimits) {
   const SilentServer server;
   auto silent = network->NewFtpClient("127.0.0.1", std::to_string(server.Port()), settings);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(silent->Login());
+  EXPECT_EQ(silent->Login(), FtpOutcome::kNoAnswer);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

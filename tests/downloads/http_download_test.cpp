@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/sha256.h"
 #include "tests/downloads/download_servers.h"
 #include "tests/downloads/scripted_https_server.h"
 #include "tests/fixtures/bound_services.h"
@@ -249,6 +250,25 @@ TEST_F(ScriptedServerTest, BrokenPieceKeepsWhatArrived) {
   getfile(state_, Context(), Url(server.Server(), "/f"), "f.bin");
 
   EXPECT_EQ(Downloaded("f.bin"), "first forty bytes of a hundred..........");
+}
+
+// A server that ignores the range and never ends the body: the piece
+// takes its range and no more, and the digest is that of the file.
+TEST_F(HttpDownloadTest, APieceTakesNoMoreThanItsRange) {
+  testing::ScriptedHttpsServer endless(Servers().ca, [](const std::string& request) {
+    if (request.starts_with("HEAD "))
+      return std::string("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    return "HTTP/1.1 200 OK\r\n\r\n" + std::string(testing::ScriptedHttpsServer::kEndless);
+  });
+
+  const auto digest =
+      getfile(state_, Context(), Url(endless.Server(), "/ftp/autocad/big.bin"), "data\\big.bin");
+
+  const std::string file = Downloaded("data\\big.bin");
+  EXPECT_EQ(file.size(), 10485760u);
+  EXPECT_EQ(file.find_first_not_of('x'), std::string::npos);
+  ASSERT_TRUE(digest);
+  EXPECT_EQ(*digest, platform::Sha256Hex(file));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
-# Configures the project with several update keys, as a release build would,
-# and checks which ones the configuration refuses.
+# Configures the project with several update keys and release dates, as a
+# release build would, and checks which ones the configuration refuses and
+# that the accepted ones reach the program's source.
 #   cmake -DSOURCE_DIR=<repository> -DWORK_DIR=<empty folder> -P release_key_configure_test.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 find_program(OPENSSL openssl REQUIRED)
 
+# Configures with the update key 'key' and the further cache settings in
+# ARGN into build-<key's name>.
 function(configure_with key expect_success expected_output)
   get_filename_component(name "${key}" NAME_WE)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build-${name}" -G Ninja
-            -DTORV_BUILD_WINDOW=OFF -DTORV_BUILD_TESTS=OFF "-DTORV_UPDATE_PUBLIC_KEY=${key}"
+            -DTORV_BUILD_WINDOW=OFF -DTORV_BUILD_TESTS=OFF "-DTORV_UPDATE_PUBLIC_KEY=${key}" ${ARGN}
     RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   string(APPEND output "${errors}")
   string(REGEX REPLACE "[ \t\r\n]+" " " output "${output}")
@@ -53,4 +56,15 @@ string(FIND "${built}" "${pem}" found)
 if(found EQUAL -1)
   message(FATAL_ERROR "the maker's key is not in the built source:\n${built}")
 endif()
+
+# The release's date reaches the program; what is no date is refused.
+configure_with("" TRUE "Release date: 2024-03-15" "-DTORV_RELEASE_DATE=2024-03-15")
+file(READ "${WORK_DIR}/build-/downloads/release_date.cpp" built)
+string(FIND "${built}" "\"2024-03-15\"" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the release date is not in the built source:\n${built}")
+endif()
+foreach(date IN ITEMS 2024-13-01 15.03.2024 2024-3-15)
+  configure_with("" FALSE "TORV_RELEASE_DATE \"${date}\" is not a date YYYY-MM-DD" "-DTORV_RELEASE_DATE=${date}")
+endforeach()
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace torv::downloads::testing {
 
@@ -76,8 +78,17 @@ void ScriptedHttpsServer::Answer(void* sslContext, int connection) {
   ::close(connection);
 }
 
-void ScriptedHttpsServer::Send(void* sslConnection, const std::string& answer) const {
+void ScriptedHttpsServer::Send(void* sslConnection, const std::string& scripted) const {
   auto* ssl = static_cast<SSL*>(sslConnection);
+  std::string answer = scripted;
+  std::optional<std::chrono::milliseconds> endlessInterval;
+  for (const auto& [marker, interval] : {std::pair{kEndless, std::chrono::milliseconds(0)},
+                                         std::pair{kTrickledEndless, std::chrono::milliseconds(100)}}) {
+    if (answer.ends_with(marker)) {
+      answer.resize(answer.size() - marker.size());
+      endlessInterval = interval;
+    }
+  }
   const bool trickling = byteInterval_.count() > 0;
   const std::size_t bodyStart = answer.find("\r\n\r\n");
   std::size_t sent = 0;
@@ -91,6 +102,10 @@ void ScriptedHttpsServer::Send(void* sslConnection, const std::string& answer) c
     sent += static_cast<std::size_t>(wrote);
     if (trickling && inBody) std::this_thread::sleep_for(byteInterval_);
   }
+  if (!endlessInterval) return;
+  const std::string filler(endlessInterval->count() > 0 ? 1 : 65536, 'x');
+  while (!stopping_ && SSL_write(ssl, filler.data(), static_cast<int>(filler.size())) > 0)
+    std::this_thread::sleep_for(*endlessInterval);
 }
 
 }  // namespace torv::downloads::testing

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace torv::downloads::testing {
 // that long after each.
 class ScriptedHttpsServer {
  public:
+  // An answer that ends with one of these goes on after its other bytes
+  // with 'x' bytes until the client hangs up: at full speed, or one byte
+  // every 100 ms.
+  static constexpr std::string_view kEndless = "\x01endless\x01";
+  static constexpr std::string_view kTrickledEndless = "\x01trickled endless\x01";
+
   using Script = std::function<std::string(const std::string& requestHead)>;
   ScriptedHttpsServer(const TestCa& ca, Script script,
                       std::chrono::milliseconds byteInterval = std::chrono::milliseconds(0));

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "downloads/manual_update.h"
 #include "platform/short_date_picture.h"
+#include "tests/downloads/endless_site.h"
 #include "tests/downloads/scripted_https_server.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/bound_services.h"
@@ -74,6 +77,23 @@ class UpdateCheckTest : public ::testing::Test {
     workstation_.WriteFile(kInstaller + "test-ca.pem"s, Servers().CaPem());
   }
 
+  // Every file of the installer's folder, by its path there, with its bytes.
+  std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files;
+    const auto root = workstation_.Native(kInstaller);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+      if (entry.is_regular_file())
+        files[std::filesystem::relative(entry.path(), root).string()] = testing::ReadHostFile(entry.path());
+    return files;
+  }
+  // The release's files as they were before the check.
+  std::vector<std::string> InstalledFiles() {
+    std::vector<std::string> bytes;
+    for (const char* name : {"TORV_AE_install.7z", "7z\\7zG.exe", "7z\\7z.dll"})
+      bytes.push_back(Exists(name) ? Read(name) : "none");
+    return bytes;
+  }
+
   void WriteConfig(const std::string& localDate, const std::string& more = "",
                    const std::string& server = Servers().nginx.Server()) {
     workstation_.WriteConfigIni("[Update]\r\n" +
@@ -93,7 +113,9 @@ class UpdateCheckTest : public ::testing::Test {
                                   services_.verifier,
                                   kInstaller,
                                   releaseKey_,
-                                  mayStartUpdate_};
+                                  releaseDate_,
+                                  updateStart_,
+                                  bounds_};
     return RunUpdateCheck(services, {localDate_, remoteDate_, settingsIni_, download_},
                           [this](const std::string& text) { edit3_.push_back(text); });
   }
@@ -127,7 +149,9 @@ class UpdateCheckTest : public ::testing::Test {
   std::vector<std::string> edit3_;
   // The key built into the program under test.
   std::string releaseKey_ = testing::ReadHostFile(testing::kTestPublicKey);
-  bool mayStartUpdate_ = true;
+  platform::Date releaseDate_ = {1999, 9, 9};
+  UpdateStart updateStart_ = UpdateStart::kRestart;
+  DownloadBounds bounds_;
 };
 
 TEST_F(UpdateCheckTest, EqualDatesShowTheDateAndRunNoUpdate) {
@@ -156,6 +180,42 @@ TEST_F(UpdateCheckTest, FirstStartStoresTheDefaultDateWithoutShowingIt) {
   EXPECT_NE(Read("config.ini").find("[Update]\r\nlocal_date=09.09.1999\r\n"), std::string::npos);
   EXPECT_EQ(localDate_, (platform::Date{1999, 9, 9}));
   EXPECT_TRUE(user_.messages.empty());
+}
+
+// A fresh installation (local_date the default) of a program built as the
+// release of 15.03.2024 takes no signed release up to that date.
+TEST_F(UpdateCheckTest, NoReleaseUpToTheProgramsOwnDateIsInstalled) {
+  releaseDate_ = {2024, 3, 15};
+  for (const char* announced : {"14.02.2024", "15.03.2024"}) {
+    SCOPED_TRACE(announced);
+    WriteConfig("");
+    PublishStatus(announced);
+    testing::PublishRelease("2024-02-14", kRelease);
+
+    EXPECT_EQ(Run().updateDue, false);
+
+    EXPECT_TRUE(user_.messages.empty());
+    EXPECT_TRUE(shell_.calls.empty());
+    EXPECT_FALSE(Exists("TORV_AE_install.7z"));
+    EXPECT_NE(Read("config.ini").find("local_date=09.09.1999\r\n"), std::string::npos);
+  }
+  WriteConfig("");
+  PublishStatus("16.03.2024");
+  testing::PublishRelease("2024-03-16", kRelease);
+  EXPECT_TRUE(Run().terminateRequested);
+}
+
+// The unattended program's update restarts no program once in place.
+TEST_F(UpdateCheckTest, AnUpdateThatRestartsNothingHasARestartScriptThatOnlyEnds) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  updateStart_ = UpdateStart::kWithoutRestart;
+
+  EXPECT_TRUE(Run().terminateRequested);
+
+  EXPECT_EQ(Read("cmdrun.cmd"), "del cmdupdate.cmd\r\nexit\r\n");
+  EXPECT_EQ(Read("cmdupdate.cmd"), kUpdateScript);
 }
 
 TEST_F(UpdateCheckTest, LaterPublishedDateStartsTheVerifiedUpdate) {
@@ -194,7 +254,7 @@ TEST_F(UpdateCheckTest, DueUpdateThatMayNotStartIsOnlyReported) {
   WriteConfig("14.03.2024");
   PublishStatus("15.03.2024");
   PublishUpdate();
-  mayStartUpdate_ = false;
+  updateStart_ = UpdateStart::kReportOnly;
 
   const UpdateCheckResult result = Run();
 
@@ -242,6 +302,94 @@ TEST_F(UpdateCheckTest, UnreachableServerLeavesAnEmptyStatusFileAndNamesIt) {
                          "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
                          "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini"});
   EXPECT_EQ(settingsIni_->Path(), kInstaller + "data\\status_up.ini"s);
+}
+
+// Whatever a server sends, each file stops at its cap and leaves nothing.
+TEST_F(UpdateCheckTest, EndlessAnswersEndAtTheirCapsAndReplaceNothing) {
+  const std::string notDownloaded = "Обновление не установлено: файл не удалось скачать:\r\n"s + kInstaller;
+  const struct Case {
+    std::string uri;
+    std::string message;
+  } cases[] = {
+      {"/ftp/autocad/status_up.ini",
+       "Проверьте наличие подключения к интернету и даты последнего обновления в "
+       "файле:\r\n"s +
+           kInstaller + "data\\status_up.ini"},
+      {"/ftp/autocad/update-manifest.txt", notDownloaded + "update-manifest.txt"},
+      {"/ftp/autocad/update-manifest.txt.sig", notDownloaded + "update-manifest.txt"},
+      {"/ftp/autocad/7z/7z.dll", notDownloaded + "7z\\7z.dll"},
+  };
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  workstation_.WriteFile(kInstaller + "7z\\7z.dll"s, "old 7z.dll");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    user_.messages.clear();
+    const auto server = testing::SiteWithEndless(c.uri, testing::ScriptedHttpsServer::kEndless);
+    WriteConfig("14.03.2024", "", server->Server());
+    const std::vector<std::string> before = InstalledFiles();
+
+    EXPECT_FALSE(Run().terminateRequested);
+
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(InstalledFiles(), before);
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_FALSE(Exists("update-manifest.txt"));
+    EXPECT_TRUE(shell_.calls.empty());
+    // Refused, not kept in part.
+    if (c.uri.ends_with("status_up.ini")) {
+      EXPECT_FALSE(Exists("data\\status_up.ini"));
+    }
+  }
+}
+
+// A server that trickles below the minimum rate holds the check no longer
+// than the bound of the file it trickles (shortened here).
+TEST_F(UpdateCheckTest, TrickledFilesEndWithinTheirBounds) {
+  bounds_.manifest = std::chrono::seconds(3);
+  bounds_.transferBase = std::chrono::seconds(3);
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  for (const char* uri : {"/ftp/autocad/update-manifest.txt.sig", "/ftp/autocad/TORV_AE_install.7z"}) {
+    SCOPED_TRACE(uri);
+    user_.messages.clear();
+    const auto server = testing::SiteWithEndless(uri, testing::ScriptedHttpsServer::kTrickledEndless);
+    WriteConfig("14.03.2024", "", server->Server());
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(Run().terminateRequested);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3 + 2));
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_TRUE(Texts()[0].starts_with("Обновление не установлено: файл не удалось скачать:")) << Texts()[0];
+    EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+// The last file in copy order cannot be replaced: every file goes back as
+// it was, and the message names the file.
+TEST_F(UpdateCheckTest, AFileThatCannotBeReplacedLeavesTheWholeInstallationAsItWas) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  PublishUpdate();
+  workstation_.WriteFile(kInstaller + "TORV_AE_install.7z"s, "old archive");
+  workstation_.WriteFile(kInstaller + "7z\\7zG.exe"s, "old 7zG.exe");
+  workstation_.WriteFile(kInstaller + "7z\\7z.dll"s, "old 7z.dll");
+  services_.files.SetReadOnly(kInstaller + "7z\\7z.dll"s, true);
+  Run();  // the status file arrives; the snapshot is taken after it
+  user_.messages.clear();
+  const auto before = Snapshot();
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_TRUE(
+      Texts()[0].starts_with("Обновление не установлено: файл не удалось заменить, прежние файлы "
+                             "программы оставлены:\r\n"s +
+                             kInstaller + "7z\\7z.dll\r\n"))
+      << Texts()[0];
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(shell_.calls.empty());
 }
 
 TEST_F(UpdateCheckTest, ServerThatTricklesBytesHoldsTheStartTwentySecondsAtMost) {

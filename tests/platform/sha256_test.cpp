@@ -25,5 +25,17 @@ TEST(Sha256, DigestsOfTheStandardsVectors) {
   }
 }
 
+// Pieces of any size give the digest of the whole.
+TEST(Sha256, BytesInPiecesGiveTheDigestOfTheWhole) {
+  const std::string million(1000000, 'a');
+  for (const std::size_t piece : {63u, 64u, 65536u, 1000000u}) {
+    SCOPED_TRACE(piece);
+    Sha256 digest;
+    for (std::size_t offset = 0; offset < million.size(); offset += piece)
+      digest.Update(std::string_view(million).substr(offset, piece));
+    EXPECT_EQ(digest.HexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  }
+}
+
 }  // namespace
 }  // namespace torv::platform

@@ -26,7 +26,7 @@ class UpdateScriptTest : public ::testing::Test {
     Copy("7zG.exe", "7z\\7zG.exe");
     files_.WriteFileAtomic(folder_ / "data\\menu.txt", "old menu");
     files_.WriteFileAtomic(folder_ / "update-manifest.txt", "date=2024-03-15\n");
-    files_.WriteFileAtomic(folder_ / "cmdrun.cmd", CmdRunScript());
+    files_.WriteFileAtomic(folder_ / "cmdrun.cmd", CmdRunScript(true));
     files_.WriteFileAtomic(folder_ / "cmdupdate.cmd", CmdUpdateScript());
   }
   void Copy(const std::string& built, const std::string& name) {

@@ -313,20 +313,36 @@ TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASign
 
   const Result started = Run({"test-connection", "--allow-update"});
 
-  EXPECT_EQ(started.status, 3) << Shown(started);
-  EXPECT_TRUE(Printed(started,
-                      "Запущено обновление программы, команда не выполнена. Повторите её после обновления."));
-  // The scripts, run by Wine's cmd, unpack with the bridge, move the new
-  // installer into place and start it.
+  EXPECT_EQ(started.status, 4) << Shown(started);
+  EXPECT_TRUE(
+      Printed(started,
+              "Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно "
+              "установлено, когда в папке программы больше нет cmdupdate.cmd."));
+  // The scripts, run by Wine's cmd, unpack with the bridge and move the new
+  // installer into place; the console's update starts no program.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!Exists(kInstaller + "started.txt") && std::chrono::steady_clock::now() < end)
+  while (Exists(kInstaller + "cmdupdate.cmd") && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_TRUE(Exists(kInstaller + "started.txt"));
-  EXPECT_EQ(Read(kInstaller + "started.txt"), "new");
+  ASSERT_FALSE(Exists(kInstaller + "cmdupdate.cmd"));
   EXPECT_EQ(
       Read(kInstaller + "TORV_AutoCAD_Installer.exe"),
       ReadHostFile(fs::path(Stage("TORV_TEST_WINDOWS_BUILD")) / "tests/windows/torv_new_installer.exe"));
   EXPECT_TRUE(Exists(kInstaller + "update-installed.txt"));
+  EXPECT_FALSE(Exists(kInstaller + "started.txt"));
+
+  // The next run finishes the update, the one after it is a normal run.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const Result next = Run({"test-connection", "--allow-update"});
+    EXPECT_EQ(next.status, 0) << Shown(next);
+    EXPECT_FALSE(Printed(next,
+                         "Запущено обновление программы, команда не выполнена. Повторите её после "
+                         "обновления: оно установлено, когда в папке программы больше нет cmdupdate.cmd."));
+    EXPECT_NE(Read(kInstaller + "config.ini").find("local_date=15.03.2024\r\n"), std::string::npos);
+    for (const char* leftover : {"update-installed.txt", "update-manifest.txt", "TORV_AE_install.7z",
+                                 "TORV_AutoCAD_Installer.exe.old", "cmdrun.cmd"})
+      EXPECT_FALSE(Exists(kInstaller + leftover)) << leftover;
+  }
 }
 
 }  // namespace
