@@ -1,6 +1,6 @@
 # Thin commands over CMake. `make demo` and `make test` work on a fresh
 # Debian 12 machine: they install what is missing first.
-.PHONY: setup build demo test fuzz screenshots windows-face bench-footprints bench-download bench-install bench-3d clean
+.PHONY: setup build demo demo-windows test fuzz screenshots windows-face windows-installer-folder bench-footprints bench-download bench-install bench-3d clean
 
 setup:
 	@bash scripts/setup.sh
@@ -12,16 +12,26 @@ build: setup
 demo: build
 	@bash scripts/demo.sh build/default
 
+# The Windows program under Wine on the demo's workstation and servers.
+demo-windows: windows-face
+	@bash scripts/demo-windows.sh build/default build/mingw
+
 test: build windows-face
 	@bash scripts/check-format.sh
 	@bash scripts/run-clang-tidy.sh
 	ctest --preset default
 
-# Everything below the window, with its Windows tests, built with MinGW-w64;
-# CTest's windows_under_wine runs those tests under Wine.
-windows-face: setup
-	cmake --preset mingw
+# The window, the programs and their Windows tests built with MinGW-w64
+# against Qt for MinGW (built once per machine into its cache), and the
+# Windows installer folder (build/mingw/package/); CTest's
+# windows_under_wine runs the tests under Wine.
+windows-face: build
+	bash scripts/configure-windows.sh build/mingw build/default
 	cmake --build --preset mingw
+
+windows-installer-folder: windows-face
+	cmake --build --preset mingw --target installer_folder
+	@echo "windows-installer-folder: build/mingw/package/TORV AutoCAD Installer"
 
 # Explores with each fuzzing harness for FUZZ_SECONDS (default 60); `make
 # test` only replays their seed corpora.

@@ -37,6 +37,19 @@ QMessageBox::StandardButton StandardButtonOf(MessageButton button) {
   return QMessageBox::NoButton;
 }
 
+// Set by the program itself: Qt's translation lacks some (its "OK" is Latin).
+QString TextOf(MessageButton button) {
+  switch (button) {
+    case MessageButton::Ok:
+      return QStringLiteral("ОК");
+    case MessageButton::Yes:
+      return QStringLiteral("Да");
+    case MessageButton::Cancel:
+      return QStringLiteral("Отмена");
+  }
+  return QString();
+}
+
 QString HostPath(const QtDialogs::PathConversion& toHost, const std::string& windowsPath) {
   return windowsPath.empty() ? QString() : QString::fromStdString(toHost(windowsPath));
 }
@@ -58,12 +71,15 @@ QtDialogs::QtDialogs(PathConversion windowsToHost, PathConversion hostToWindows)
     : windowsToHost_(std::move(windowsToHost)), hostToWindows_(std::move(hostToWindows)) {}
 
 MessageButton QtDialogs::Show(const platform::MessageBox& box) {
-  // An empty title: the platform shows its default (the application's name).
-  QMessageBox dialog(IconOf(box.kind), QString(), QString::fromStdString(box.text), QMessageBox::NoButton,
-                     QApplication::activeWindow());
+  // Titled with the program's name, so that a user (and a test) can tell
+  // its boxes from others.
+  QMessageBox dialog(IconOf(box.kind), QApplication::applicationName(), QString::fromStdString(box.text),
+                     QMessageBox::NoButton, QApplication::activeWindow());
   std::map<QAbstractButton*, MessageButton> answers;
   for (MessageButton button : box.buttons) {
-    answers[dialog.addButton(StandardButtonOf(button))] = button;
+    QAbstractButton* shown = dialog.addButton(StandardButtonOf(button));
+    shown->setText(TextOf(button));
+    answers[shown] = button;
   }
   dialog.exec();
   const auto answer = answers.find(dialog.clickedButton());

@@ -1,8 +1,10 @@
 #include "app/window_placement.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
+
+// A resource of a static library: named here so that the linker keeps it
+// (outside any namespace, as Qt's macro requires).
+static void LoadTranslations() { Q_INIT_RESOURCE(translations); }
 
 namespace torv::app {
 
@@ -13,10 +15,10 @@ QPoint InitialPosition(const QRect& available, const QSize& size) {
 }
 
 void InstallQtTranslations(QCoreApplication& application) {
+  LoadTranslations();
   // Owned by the application: the translations last as long as it.
   auto* translator = new QTranslator(&application);
-  if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (translator->load(QStringLiteral(":/torv/translations/qtbase_ru.qm"))) {
     QCoreApplication::installTranslator(translator);
   } else {
     delete translator;

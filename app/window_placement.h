@@ -14,8 +14,9 @@ inline constexpr QPoint kDesignedPosition{822, 307};
 // 'size' lies on the screen's 'available' area, else centred on that area.
 QPoint InitialPosition(const QRect& available, const QSize& size);
 
-// The standard buttons and dialogs of Qt in the user's language (Qt's own
-// translations for the system locale); a missing translation leaves English.
+// Qt's own texts (the file dialogs) in Russian, as the program's, whatever the
+// system's language: the translation is built into the program, since a
+// Windows installation has no translations folder.
 void InstallQtTranslations(QCoreApplication& application);
 
 }  // namespace torv::app

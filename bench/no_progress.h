@@ -7,6 +7,7 @@ namespace torv::bench {
 // A command's progress bar where no window shows it.
 class NoProgress : public ProgressView {
  public:
+  void BeginStep(const std::string&, int) override {}
   void SetMaximum(int) override {}
   void SetPosition(int) override {}
   void ProcessPendingEvents() override {}

@@ -38,6 +38,23 @@ CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& su
   return {true, errors};
 }
 
+WriteChecks TargetChecks(const CatalogCommand& command) {
+  const CatalogTarget& target = command.target;
+  WriteChecks checks(command.files);
+  checks.Folder(target.supportDir);
+  checks.Folder(target.libsDir);
+  const std::string catalog = command.view.Edit2Text();
+  checks.TargetDatabase(catalog, false);
+  // A catalog path without "default_cat.mdb" is its own footprint database.
+  if (const std::string footprint = FootprintPathOf(catalog); footprint != catalog)
+    checks.TargetDatabase(footprint, false);
+  for (const std::string& menu : MenuFilesToPatch(command.files, target.menuFilePath, target.supportDir))
+    checks.TargetFile(menu);
+  // Both commands read the maker's menu page: the removal to know its pages.
+  checks.SourceFile(command.files.CurrentDirectory() + std::string(kMakerPageFile));
+  return checks;
+}
+
 void BeforeWriting(const CatalogCommand& command) {
   if (!command.beforeFirstWrite) return;
   const std::string catalog = command.view.Edit2Text();

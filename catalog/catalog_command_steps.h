@@ -8,6 +8,7 @@
 #include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "catalog/footprint_generation.h"
+#include "catalog/write_checks.h"
 #include "platform/counting_dialogs.h"
 #include "platform/file_system.h"
 #include "support_files/progress_view.h"
@@ -65,12 +66,21 @@ MenuFileCheck CheckMenuFile(const CatalogCommand& command);
 struct CommandOutcome {
   bool finished = false;
   int errors = 0;
+  // Refused for a while only, with nothing written: AutoCAD Electrical runs
+  // or holds a database, an unpack is under way.
+  bool retryLater = false;
 };
 
 // The closing message of a run: 'success' as a confirmation when it showed
 // no error box, else 'withErrors' followed by their number, as an error box.
 CommandOutcome CloseCommand(const CatalogCommand& command, const std::string& success,
                             const std::string& withErrors);
+
+// The checks of the installation and the removal before their first write:
+// the Support and library folders, the catalog and footprint databases, the
+// menu files to patch and the maker's menu page. The installation adds its
+// databases.
+WriteChecks TargetChecks(const CatalogCommand& command);
 
 // The checks have passed and the first write comes: beforeFirstWrite is told
 // of the catalog and footprint databases and the menu files to patch.

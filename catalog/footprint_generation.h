@@ -32,18 +32,19 @@ struct FootprintGenerationTarget {
   BeforeFirstWrite beforeFirstWrite;
 };
 
-// The "Заполнить таблицу габаритных чертежей" command. Opens the footprint
-// set on the version's "ru-RU" footprint_lookup.mdb (whatever the language)
-// and creates the maker's table there when missing, else empties it (other
-// manufacturers' tables are not touched), reopens the install set
-// on TORV_install.mdb, and writes one footprint row for every source row the
-// series table (data\series-table.json) gives a CATALOG, committing each
-// row. Moves the progress bar by one per listed table and lets the window
-// process events between tables; ends with the "Процесс завершен" box.
-// Any failure (a database, a statement, a commit, a row the series table
-// cannot be evaluated on, the series file) throws and ends the command
-// there: the rows written so far stay, the bar keeps its position.
-void GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarget& target,
+// The "Заполнить таблицу габаритных чертежей" command. Checks the version's
+// "ru-RU" footprint_lookup.mdb (whatever the language) and TORV_install.mdb
+// first and tells every failure in one box. Then evaluates every source row
+// with the series table (data\series-table.json), moving the progress bar by
+// one per listed table and letting the window process events between
+// tables, and only when rows are ready creates the maker's table or empties
+// it (other manufacturers' tables are not touched) and writes them, each
+// committed. A generation that matches no row says so and keeps the table;
+// otherwise it ends with the "Процесс завершен" box. Returns whether it
+// reached that box. Any other failure (a database, a statement, a commit, a
+// row the series table cannot be evaluated on, the series file) throws and
+// ends the command there; before the first write, the table is as it was.
+bool GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarget& target,
                             const platform::FileSystem& files, const platform::Locale& locale,
                             platform::Dialogs& dialogs, ProgressView& progress);
 

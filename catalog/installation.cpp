@@ -1,6 +1,7 @@
 #include "catalog/installation.h"
 
 #include "catalog/database_operations.h"
+#include "catalog/product_group_table.h"
 #include "platform/errors.h"
 #include "support_files/library_files.h"
 #include "support_files/menu_entries.h"
@@ -41,9 +42,10 @@ void ReplacePinListTable(const CatalogCommand& command) {
 // Runs one statement per selected code, moving the bar by one before each and
 // letting the window breathe; a failure of one code does not stop the others.
 template <typename Statement, typename Prefix>
-void RunForEachCode(const CatalogCommand& command, const platform::odbc::Parameters& parameters,
-                    Statement statement, Prefix prefix) {
+void RunForEachCode(const CatalogCommand& command, const std::string& step,
+                    const platform::odbc::Parameters& parameters, Statement statement, Prefix prefix) {
   const std::vector<std::string>& codes = command.target.selectedGroupCodes;
+  command.progress.BeginStep(step, static_cast<int>(codes.size()));
   command.progress.SetMaximum(static_cast<int>(codes.size()) - 1);
   command.progress.SetPosition(0);
   int position = 0;
@@ -94,6 +96,20 @@ void InstallFootprintTable(const CatalogCommand& command) {
                " Ошибка при вставке габаритных данных\r\n\r\n", command.dialogs);
 }
 
+// Everything the installation copies from its own folder (the current
+// directory, where its copy statements look) is there, and so is everything
+// it writes to.
+bool SourcesAndTargetPass(const CatalogCommand& command) {
+  WriteChecks checks = TargetChecks(command);
+  const std::string folder = command.files.CurrentDirectory();
+  std::vector<std::string> tables = SelectedGroupCodes(command.view.ListBox2Items());
+  tables.push_back("_PINLIST_" + kMaker);
+  const DatabaseDriver driver = command.sets.catalog.Driver();
+  checks.SourceDatabase(folder + "TORV_install.mdb", tables, driver);
+  checks.SourceDatabase(folder + "footprint_lookup.mdb", {kMaker}, driver);
+  return checks.Passed(command.dialogs);
+}
+
 // A run either restarts the installation or ends it with its outcome.
 struct Run {
   bool restart = false;
@@ -108,10 +124,9 @@ Run InstallOnce(const CatalogCommand& command) {
   ConnectionSet& catalog = command.sets.catalog;
 
   ApplyMenuFileDefault(command);
-  if (!command.files.DirectoryExists(target.supportDir)) {
-    command.dialogs.Error("Папка меню AutoCAD не найдена. (\r\n" + target.supportDir + ")");
+  // The missing folder is told with the other checks, before any write.
+  if (!command.files.DirectoryExists(target.supportDir))
     command.view.SetStatusPanelText(4, target.supportDir);
-  }
   switch (CheckMenuFile(command)) {
     case MenuFileCheck::kPresent:
       break;
@@ -132,6 +147,7 @@ Run InstallOnce(const CatalogCommand& command) {
     return kStopped;
   }
 
+  if (!SourcesAndTargetPass(command)) return kStopped;
   BeforeWriting(command);
   ReplacePinListTable(command);
   for (const ExtraTable& table : kExtraTables) {
@@ -149,7 +165,7 @@ Run InstallOnce(const CatalogCommand& command) {
 
   const platform::odbc::Parameters maker = MakerParameter();
   RunForEachCode(
-      command, maker,
+      command, "Очистка групп", maker,
       [](const std::string& code) { return "DELETE * from [" + code + "] where manufacturer=:kz"; },
       [](const std::string& code) {
         return "Ошибка при очистке продукции ТОРВ из базы в таблице " + code + ": ";
@@ -159,7 +175,7 @@ Run InstallOnce(const CatalogCommand& command) {
                  "Ошибка при очистке таблицы PINLIST: ", command.dialogs);
   }
   RunForEachCode(
-      command, {},
+      command, "Копирование групп", {},
       [](const std::string& code) {
         return "insert into [" + code + "] select * from [" + code + "] in 'TORV_install.mdb'";
       },

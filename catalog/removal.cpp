@@ -76,12 +76,14 @@ CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   const CatalogTarget& target = command.target;
   RebuildSelectedGroupCodes(command);
   const std::vector<std::string> tables = ListTables(command.sets.catalog);
+  if (!TargetChecks(command).Passed(command.dialogs)) return {};
   BeforeWriting(command);
   RemoveCatalogRows(command, tables);
   if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
   DeleteMarkedFiles(command.files, target.imagesDir);
   DeleteMarkedFiles(command.files, target.libsDir);
-  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir);
+  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir,
+                                                       ReadMakerPage(command.files));
   RemoveFootprintTable(command);
   RemovePanelFile(command.files, target.supportDir);
   RemovePanelFolders(command.files, target.libsDir);

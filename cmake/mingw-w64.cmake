@@ -1,7 +1,8 @@
 # Cross build for 64-bit Windows with MinGW-w64 from Debian.
 # The "-posix" compilers use the winpthreads thread model, which std::thread
-# needs; the default ones ("-win32") lack it. Programs link statically so they
-# run under Wine or on Windows without MinGW's DLLs beside them.
+# needs; the default ones ("-win32") lack it. How programs link MinGW's
+# runtime is the project's choice (the top CMakeLists.txt), not the
+# toolchain's: Qt's DLLs, built with this file, share it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,8 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Header-only libraries serve any target: take Debian's copy, which the find
 # root above would otherwise hide.

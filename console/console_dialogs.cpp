@@ -7,7 +7,25 @@ namespace torv::console {
 using platform::MessageButton;
 using platform::MessageKind;
 
+namespace {
+
+// The start's update check failed: the command runs all the same, so its
+// boxes are warnings of the program, not errors of the command.
+bool IsUpdateCheckFailure(const platform::MessageBox& box) {
+  return box.kind == MessageKind::Error &&
+         (box.text.starts_with("Проверьте наличие подключения к интернету") ||
+          box.text.starts_with(" Ошибка скачивания файла: "));
+}
+
+}  // namespace
+
 MessageButton ConsoleDialogs::Show(const platform::MessageBox& box) {
+  if (IsUpdateCheckFailure(box)) {
+    const std::string text = installer::MessageText(box);
+    warnings_.push_back("Предупреждение" + text.substr(text.find(':')));
+    console_.Write(platform::ConsoleStream::kErrors, warnings_.back() + "\n");
+    return MessageButton::Ok;
+  }
   if (box.kind == MessageKind::Error) ++errors_;
   if (box.kind == MessageKind::Confirmation) ++confirmations_;
   std::string text = installer::MessageText(box) + "\n";

@@ -10,7 +10,8 @@ namespace torv::console {
 
 // The user of the unattended program: every message box is printed in
 // order, and answered with its first button, but for the question about
-// the downloaded archive, which --delete-archive answers. A file or folder
+// the downloaded archive, which --delete-archive answers. A failed update
+// check is a warning ("Предупреждение: ...") on the error stream. A file or folder
 // dialog is never opened: it is answered as cancelled, and the option that
 // supplies its answer is noted.
 class ConsoleDialogs : public platform::Dialogs {
@@ -23,6 +24,8 @@ class ConsoleDialogs : public platform::Dialogs {
   std::optional<std::string> SelectFolder(const std::string& initialDirectory) override;
 
   int Errors() const { return errors_; }
+  // The warnings printed so far, as printed ("Предупреждение: ...").
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   int Confirmations() const { return confirmations_; }
   // What the dialogs that were not opened asked for: "файл меню AutoCAD
   // Electrical (--menu ФАЙЛ)", ...
@@ -34,6 +37,7 @@ class ConsoleDialogs : public platform::Dialogs {
   int errors_ = 0;
   int confirmations_ = 0;
   std::vector<std::string> refused_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace torv::console

@@ -15,17 +15,27 @@ installer::InstallerView ConsoleView::Roles() {
   return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
 }
 
+void ConsoleView::NameProgressStep(const std::string& name, int total) {
+  step_ = name;
+  total_ = total;
+  position_ = 0;
+  shownTenth_ = -1;
+}
+
 void ConsoleView::SetProgressPosition(int position) {
   if (position == position_) return;
   position_ = position;
-  // A bar whose maximum is one less than its steps, as the installation sets it.
-  const int maximum = std::max(maximum_, position);
-  const std::string count = std::to_string(position) + " из " + std::to_string(maximum);
+  // What the step counts to: its own total (the window's bar may have a
+  // fixed maximum), or a maximum one less than its steps, as the
+  // installation sets it.
+  const int maximum = std::max(total_ > 0 ? total_ : maximum_, position);
+  const std::string count = (step_.empty() ? "Выполнено " : step_ + ": ") + std::to_string(position) +
+                            " из " + std::to_string(maximum);
   if (!terminal_) {
     // A line for every tenth of the way, not for every file.
     const int tenth = position * 10 / maximum;
     if (position > 0 && (tenth != shownTenth_ || position == maximum))
-      console_.Write(platform::ConsoleStream::kErrors, "Выполнено " + count + "\n");
+      console_.Write(platform::ConsoleStream::kErrors, count + "\n");
     shownTenth_ = position > 0 ? tenth : -1;
     return;
   }

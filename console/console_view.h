@@ -47,6 +47,7 @@ class ConsoleView : installer::CatalogPathField,
   std::vector<std::string> ChosenGroups() const override { return groups_; }
   bool ModelsWanted() const override { return modelsWanted_; }
   void ShowModelFolder(const std::string& folder) override { modelFolder_ = folder; }
+  void NameProgressStep(const std::string& name, int total) override;
   void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
   void SetProgressPosition(int position) override;
   void SetPanelText(int, const std::string&) override {}
@@ -67,6 +68,8 @@ class ConsoleView : installer::CatalogPathField,
   std::vector<std::string> groups_;
   bool modelsWanted_;
   std::string modelFolder_;
+  std::string step_;  // the step's name
+  int total_ = 0;     // what it counts to; 0: its maximum
   int maximum_ = 0;
   int position_ = 0;
   bool barShown_ = false;

@@ -28,6 +28,7 @@ const std::map<std::string, std::optional<std::string> Options::*> kValueOptions
     {"--log", &Options::log},
     {"--user-profile", &Options::userProfile},
     {"--public", &Options::publicFolder},
+    {"--delete", &Options::deleteBackup},
 };
 
 const std::map<std::string, bool Options::*> kSwitches = {
@@ -75,6 +76,8 @@ void Check(const Options& options) {
   const bool groupCommand = options.command == Command::kInstall || options.command == Command::kRemove;
   if (groupCommand && options.groups.empty())
     throw UsageError("Укажите группы кодами таблиц (например CB,DS) или all.");
+  if (options.deleteBackup && options.command != Command::kBackups)
+    throw UsageError("--delete относится к команде backups: backups --delete ИМЯ.");
   if (options.command == Command::kRestore && options.backup.empty())
     throw UsageError("Укажите резервную копию: restore ИМЯ (список даёт команда backups).");
   if (options.acadVersion && *options.acadVersion != "2016" && *options.acadVersion != "2017" &&

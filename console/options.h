@@ -9,11 +9,13 @@ namespace torv::console {
 
 // The exit statuses of the unattended program.
 enum ExitStatus : int {
-  kDone = 0,  // the command reached its closing message with no error box
-  kDoneWithErrors = 1,
-  kUsageError = 2,   // the command line is wrong, or a removal was not confirmed
-  kCouldNotRun = 3,  // the command could not run; nothing was written
-  kTryLater = 4,     // not now: an update is being installed; nothing was written
+  kDone = 0,            // the command reached its closing message with no error box
+  kDoneWithErrors = 1,  // it finished, or stopped after it had begun to write, with error boxes
+  kUsageError = 2,      // the command line is wrong, or a removal was not confirmed
+  kCouldNotRun = 3,     // the command could not run and nothing was written, for good
+  // It could not run now and nothing was written: AutoCAD Electrical runs,
+  // another installer runs, an update is being installed. Try again later.
+  kTryLater = 4,
 };
 
 enum class Command { kInstall, kRemove, kFootprints, kTestConnection, kBackups, kRestore, kHelp, kVersion };
@@ -21,8 +23,9 @@ enum class Command { kInstall, kRemove, kFootprints, kTestConnection, kBackups, 
 // The command line of the unattended program.
 struct Options {
   Command command = Command::kHelp;
-  std::vector<std::string> groups;  // table codes as ProductGroupTable spells them
-  std::string backup;               // the backup that "restore" puts back
+  std::vector<std::string> groups;          // table codes as ProductGroupTable spells them
+  std::string backup;                       // the backup that "restore" puts back
+  std::optional<std::string> deleteBackup;  // "backups --delete NAME"
   // What the window lets a user set.
   std::optional<std::string> catalog;
   std::optional<std::string> projectTemplate;

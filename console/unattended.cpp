@@ -66,7 +66,7 @@ class Run {
     }
     UseProfileOptions(options_, services_.environment);
     const auto lock = installer::LockInstaller(services_, dialogs_);
-    if (!lock) return kCouldNotRun;
+    if (!lock) return kTryLater;
     Installer core(services_, view_.Roles());
     if (options_.log) core.UseInstallLog(*options_.log);
     switch (options_.command) {
@@ -83,12 +83,18 @@ class Run {
   void Say(const std::string& text) { console_.Write(platform::ConsoleStream::kOutput, text + "\n"); }
 
   int ListBackups(Installer& core) {
+    if (options_.deleteBackup) {
+      if (!core.DeleteBackup(*options_.deleteBackup)) return kCouldNotRun;
+      Say("Резервная копия удалена: " + *options_.deleteBackup);
+      return kDone;
+    }
     const int errors = dialogs_.Errors();
     const std::vector<installer::Backup> backups = core.Backups();
     if (dialogs_.Errors() > errors) return kCouldNotRun;
     if (backups.empty()) Say("Резервных копий нет.");
     for (const installer::Backup& backup : backups) {
-      Say(backup.name + "  " + backup.command);
+      Say(backup.name + "  " + backup.command +
+          (backup.first ? "  (исходные файлы: хранится, пока не удалена командой backups --delete)" : ""));
       for (const installer::BackedUpFile& file : backup.files) Say("  " + file.original);
     }
     return kDone;
@@ -99,6 +105,7 @@ class Run {
   std::optional<int> Prepare(Installer& core) {
     core.Start(options_.allowUpdate ? downloads::UpdateStart::kWithoutRestart
                                     : downloads::UpdateStart::kReportOnly);
+    core.NoteWarnings(dialogs_.Warnings());
     if (core.UpdateUnderWay()) return kTryLater;
     if (core.TerminateRequested()) {
       Say("Запущено обновление программы, команда не выполнена. Повторите её после обновления: оно "
@@ -180,7 +187,8 @@ class Run {
   }
 
   // 0 at the closing message without error boxes, 1 after a write with
-  // errors, 3 when the command stopped before its first write.
+  // errors, 3 when the command stopped before its first write, 4 when it
+  // was refused for a while only.
   int Status(const catalog::CommandOutcome& outcome, const Installer& core) {
     if (!dialogs_.Refused().empty()) {
       for (const std::string& wanted : dialogs_.Refused())
@@ -188,7 +196,8 @@ class Run {
       return kCouldNotRun;
     }
     if (outcome.finished && outcome.errors == 0) return kDone;
-    return core.LastRecord().writing ? kDoneWithErrors : kCouldNotRun;
+    if (core.LastRecord().writing) return kDoneWithErrors;
+    return outcome.retryLater ? kTryLater : kCouldNotRun;
   }
 
   // Timer1's part: looks at the unpack once a tick until 7-Zip has ended and

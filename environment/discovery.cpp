@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "environment/catalog_path_version.h"
 #include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/text_search.h"
@@ -184,11 +185,9 @@ void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& 
   if (stored.empty() || !files.FileExists(stored)) return;
   controls.SetEdit2Text(stored);
   const std::string path = controls.Edit2Text();
-  for (const char* year : {"2016", "2017", "2018"}) {
-    if (Contains(path, year)) {
-      controls.SetComboBox1Text(year);
-      target.AcadVersion = year;
-    }
+  if (const std::string year = CatalogPathVersion(path); !year.empty()) {
+    controls.SetComboBox1Text(year);
+    target.AcadVersion = year;
   }
   if (Contains(path, "ru-RU")) {
     controls.SetComboBox2Text("rus");

@@ -1,8 +1,8 @@
 #include "environment/target_selection.h"
 
-#include <array>
 #include <string_view>
 
+#include "environment/catalog_path_version.h"
 #include "platform/text_search.h"
 
 namespace torv::environment {
@@ -10,22 +10,11 @@ namespace {
 
 using platform::Contains;
 
-constexpr std::array<const char*, 4> kYears = {"2016", "2017", "2018", "2019"};
-
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (auto pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size())) {
     text.replace(pos, from.size(), to);
   }
   return text;
-}
-
-// The last of the years that the path contains; empty when none.
-std::string YearOf(std::string_view path) {
-  std::string year;
-  for (const char* candidate : kYears) {
-    if (Contains(path, candidate)) year = candidate;
-  }
-  return year;
 }
 
 bool AllFilled(const TargetControls& controls) {
@@ -58,9 +47,7 @@ class CurrentDirectoryGuard {
 
 void FollowCatalogPath(const std::string& path, TargetControls& controls, const CatalogOpener& openCatalog,
                        bool updatePending, platform::Dialogs& dialogs) {
-  for (const char* year : kYears) {
-    if (Contains(path, year)) controls.SetComboBox1Text(year);
-  }
+  if (const std::string year = CatalogPathVersion(path); !year.empty()) controls.SetComboBox1Text(year);
   if (Contains(path, "ru-RU")) controls.SetComboBox2Text("rus");
   if (Contains(path, "en-US")) controls.SetComboBox2Text("enu");
   if (!Contains(path, ".mdb")) return;
@@ -92,12 +79,11 @@ void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, Target
   if (AllFilled(controls)) {
     const std::string chosen = controls.ComboBox1Text();
     const std::string path = controls.Edit2Text();
-    std::string current = YearOf(path);
-    // A path without a year: 2016 and 2017 fall back to each other.
-    if (current.empty() && (chosen == "2016" || chosen == "2017"))
-      current = chosen == "2016" ? "2017" : "2016";
+    // Only the year of the catalog's own folder changes; a path without
+    // one has no other version to move to.
+    const std::string current = CatalogPathVersion(path);
     if (!current.empty()) {
-      const std::string candidate = ReplaceAll(path, current, chosen);
+      const std::string candidate = WithCatalogPathVersion(path, chosen);
       if (files.FileExists(candidate)) {
         controls.SetEdit2Text(candidate);
       } else {

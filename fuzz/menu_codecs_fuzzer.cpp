@@ -2,7 +2,8 @@
 // the rest of the maker's page after its page line "**M400". Every byte of
 // the whole input must also survive Windows-1251 to UTF-8 and back, and a
 // removal after an installation must give the menu file back as it was
-// (with CR LF line breaks) whenever it held nothing of ours before.
+// (with CR LF line breaks) whenever it held nothing of ours before, a
+// user's page in any letter case included.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,15 +20,25 @@ namespace {
 
 using namespace torv;
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 // Whether the removal is meant to give 'menu' back: it holds neither our
-// entry nor our page line, from which on the removal cuts the file.
-bool RoundTrips(const std::vector<std::string>& menu) {
+// entry (in any letter case, since the installation then adds nothing) nor
+// a page line of the maker's page exactly as written there. A user's page
+// in another letter case ("**m400") stays.
+bool RoundTrips(const std::vector<std::string>& menu, const std::vector<std::string>& page) {
   for (const auto& line : menu) {
-    if (line.find(kMenuEntryLine) != std::string::npos || platform::EqualsIgnoreCase(line, kMenuEntryLine)) {
-      return false;
+    if (platform::EqualsIgnoreCase(line, kMenuEntryLine)) return false;
+    if (!TrimBlanks(line).starts_with("**")) continue;
+    for (const auto& pageLine : page) {
+      if (TrimBlanks(pageLine) == TrimBlanks(line)) return false;
     }
   }
-  return JoinLinesCrLf(menu).find("**M400") == std::string::npos;
+  return true;
 }
 
 void CheckCodecs(std::string_view bytes) {
@@ -55,15 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string menuFiles[] = {supportDir + "ACE_IEC_MENU.DAT", supportDir + "ACE_IEC-60617_MENU.DAT"};
   for (const auto& file : menuFiles) sandbox.Write(file, parts[0]);
   sandbox.Write("C:\\data\\menu.txt", "**M400\r\n" + std::string(parts[1]));
+  std::vector<std::string> page;
   try {
-    const auto page = ReadMakerPage(sandbox.Files());
+    page = ReadMakerPage(sandbox.Files());
     AddMenuEntriesToMenuFiles(sandbox.Files(), menuFiles[0], supportDir, page);
-    RemoveMenuEntriesFromMenuFiles(sandbox.Files(), menuFiles[0], supportDir);
+    RemoveMenuEntriesFromMenuFiles(sandbox.Files(), menuFiles[0], supportDir, page);
   } catch (const platform::PlatformError&) {
     return 0;
   }
   const auto menu = SplitLines(parts[0]);
-  if (!RoundTrips(menu)) return 0;
+  if (!RoundTrips(menu, page)) return 0;
   for (const auto& file : menuFiles) {
     if (sandbox.Files().ReadFile(file) != JoinLinesCrLf(menu))
       fuzz::Finding("the menu file does not round-trip");

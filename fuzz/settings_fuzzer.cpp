@@ -1,5 +1,5 @@
 // The ini file and the product data: config.ini's text, then "====", then
-// product.json's.
+// product.json's, then "====", then a value written to config.ini.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,7 +17,7 @@ constexpr char kConfig[] = "C:\\inst\\config.ini";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace torv;
-  const auto parts = fuzz::Parts(fuzz::Bytes(data, size), 2);
+  const auto parts = fuzz::Parts(fuzz::Bytes(data, size), 3);
   auto& sandbox = fuzz::Sandbox();
   sandbox.Clear();
   sandbox.Write(kConfig, parts[0]);
@@ -32,6 +32,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (settings::IniFile(sandbox.Files(), kConfig).Read("BASE", "PATH") != path) {
       fuzz::Finding("a written value does not read back from the file");
     }
+  } catch (const platform::PlatformError&) {
+  }
+  // A fuzzed value reads back as written (blanks around it aside, as reads
+  // trim them), from the file too, or is refused with the file unchanged.
+  try {
+    settings::IniFile ini(sandbox.Files(), kConfig);
+    const std::string before = sandbox.Files().ReadFile(kConfig);
+    const std::string value(parts[2]);
+    std::string expected = value;
+    expected.erase(0, expected.find_first_not_of(" \t"));
+    expected.erase(expected.find_last_not_of(" \t") + 1);
+    try {
+      ini.Write("BASE", "PATH_EXTRA", value);
+    } catch (const platform::PlatformError&) {
+      if (sandbox.Files().ReadFile(kConfig) != before) fuzz::Finding("a refused write changed the file");
+      return 0;
+    }
+    std::string readBack;
+    try {
+      readBack = settings::IniFile(sandbox.Files(), kConfig).Read("BASE", "PATH_EXTRA");
+    } catch (const platform::PlatformError&) {
+      fuzz::Finding("the file does not read after a write");
+    }
+    if (readBack != expected) fuzz::Finding("a fuzzed value does not read back from the file");
   } catch (const platform::PlatformError&) {
   }
   try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/windows_path.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr char kListFile[] = "backup.txt";
 constexpr char kCommandKey[] = "command=";
+constexpr char kFirstLine[] = "kept=first";
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -59,9 +61,22 @@ std::string BackupStore::Make(const std::string& command, const std::vector<std:
                               const std::string& inUse) {
   const std::string name = NewBackupName();
   std::string backup = folder_ + name;
+  // The first backup of a file keeps the state the program found it in.
+  std::vector<std::string> held;
+  if (files_.DirectoryExists(folder_)) {
+    for (const Backup& existing : List())
+      for (const BackedUpFile& file : existing.files) held.push_back(file.original);
+  }
+  const bool first = std::any_of(originals.begin(), originals.end(), [&](const std::string& original) {
+    return files_.FileExists(original) &&
+           std::none_of(held.begin(), held.end(), [&](const std::string& known) {
+             return platform::EqualsIgnoreCase(known, original);
+           });
+  });
   try {
     files_.CreateDirectories(backup);
     std::string list = kCommandKey + command + "\r\n";
+    if (first) list += std::string(kFirstLine) + "\r\n";
     int number = 0;
     for (const std::string& original : originals) {
       if (!files_.FileExists(original)) continue;
@@ -99,6 +114,8 @@ std::optional<Backup> BackupStore::Read(const std::string& name) const {
     start = end + 2;
     if (line.starts_with(kCommandKey)) {
       backup.command = line.substr(sizeof kCommandKey - 1);
+    } else if (line == kFirstLine) {
+      backup.first = true;
     } else if (const auto bar = line.find('|'); bar != std::string::npos) {
       backup.files.push_back({line.substr(0, bar), line.substr(bar + 1)});
     }
@@ -131,10 +148,12 @@ void BackupStore::PutBack(const Backup& backup) {
     files_.CopyFile(folder_ + backup.name + "\\" + file.copy, file.original);
 }
 
+void BackupStore::Delete(const Backup& backup) { files_.RemoveTree(folder_ + backup.name); }
+
 void BackupStore::Prune(const std::string& inUse) {
   std::size_t kept = 0;
   for (const Backup& backup : List()) {
-    if (backup.name == inUse || ++kept <= kKeptBackups) continue;
+    if (backup.first || backup.name == inUse || ++kept <= kKeptBackups) continue;
     // One that cannot be removed now goes at a later command.
     platform::IgnoringFailure([&] { files_.RemoveTree(folder_ + backup.name); });
   }

@@ -25,6 +25,9 @@ struct Backup {
   std::string name;
   std::string command;  // the command that made it: "Установка", ...
   std::vector<BackedUpFile> files;
+  // It holds a file as it was before the program first changed it: kept
+  // besides the newest, until the user deletes it.
+  bool first = false;
 };
 
 // The backups in one folder ("...\backups\"), each in a subfolder with its
@@ -34,7 +37,9 @@ class BackupStore {
   BackupStore(platform::FileSystem& files, const platform::Clock& clock, std::string folder);
 
   // Copies the files that exist into a new backup and keeps the newest
-  // kKeptBackups (and 'inUse', a backup being restored). Returns the new
+  // kKeptBackups, the first ones, and 'inUse' (a backup being restored). A
+  // backup is a first one when it holds a file that no other backup holds.
+  // Returns the new
   // backup's folder. A copy that fails removes what was made and throws
   // PlatformError naming the backup: the caller then writes nothing.
   std::string Make(const std::string& command, const std::vector<std::string>& originals,
@@ -44,6 +49,8 @@ class BackupStore {
   std::optional<Backup> Find(const std::string& name) const;
   // Copies each file of the backup over its original.
   void PutBack(const Backup& backup);
+  // Removes a backup, a first one too. Throws PlatformError when it cannot.
+  void Delete(const Backup& backup);
 
   const std::string& Folder() const { return folder_; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/recording_file_system.h"
+#include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/system_services.h"
 
@@ -54,6 +55,11 @@ std::string SecondsText(double seconds, const std::string& decimalSeparator);
 
 // The record as the log's lines (CR LF), numbers with 'decimalSeparator'.
 std::string FormatRecord(const CommandRecord& record, const std::string& decimalSeparator);
+
+// A box shown outside a command as the log's lines: its time, kind, text
+// and the button that closed it.
+std::string FormatBoxRecord(const platform::DateTime& shown, const platform::MessageBox& box,
+                            platform::MessageButton answer);
 
 // Appends the text to the log, creating its folder; a log that would grow
 // past kInstallLogLimit moves to "<log>.1" first.

@@ -36,6 +36,11 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
 
 // While 7-Zip unpacks into the model folders, nothing may delete them or
 // download into them.
+constexpr catalog::CommandOutcome kRetryLater{.retryLater = true};
+
+// ProgressBar1's maximum as the window is designed.
+constexpr int kProgressDesignMaximum = 100;
+
 constexpr char kUnpackUnderWay[] =
     "Распаковка 3D моделей ещё не завершена. Дождитесь её окончания и повторите операцию.";
 
@@ -48,7 +53,10 @@ Installer::Installer(const platform::Services& services, const InstallerView& vi
       view_(view),
       runner_(dialogs_, view.events, view.controls),
       databases_(MakeConnectionSets(services)),
-      files_(services.files) {}
+      files_(services.files) {
+  recording_.LogOthersWith(
+      [this](const platform::MessageBox& box, platform::MessageButton answer) { LogBox(box, answer); });
+}
 
 settings::InstallerSettings Installer::ConfiguredSettings() const {
   return settings::ReadInstallerSettings(
@@ -105,13 +113,10 @@ bool Installer::AutoCadRunning() {
   return true;
 }
 
-bool Installer::TargetRefused() {
-  if (AutoCadRunning()) return true;
-  if (missingFolders_) {
-    dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
-    return true;
-  }
-  return false;
+bool Installer::FoldersMissing() {
+  if (!missingFolders_) return false;
+  dialogs_.Error("Не найдены папки AutoCAD Electrical для выбранной версии: " + *missingFolders_);
+  return true;
 }
 
 void Installer::SwitchVersion() {
@@ -150,17 +155,19 @@ void Installer::ChooseModelFolderWith(platform::Dialogs& dialogs) {
 
 catalog::CommandOutcome Installer::Install() {
   return Recorded("Установка", true, [this]() -> catalog::CommandOutcome {
-    if (TargetRefused()) return {};
+    if (AutoCadRunning()) return kRetryLater;
+    if (FoldersMissing()) return {};
     return catalog::InstallCatalog(CatalogCommandOnView());
   });
 }
 
 catalog::CommandOutcome Installer::Remove() {
   return Recorded("Удаление", true, [this]() -> catalog::CommandOutcome {
-    if (TargetRefused()) return {};
+    if (AutoCadRunning()) return kRetryLater;
+    if (FoldersMissing()) return {};
     if (unpackJob_) {
       dialogs_.Error(kUnpackUnderWay);
-      return {};
+      return kRetryLater;
     }
     return catalog::RemoveCatalog(CatalogCommandOnView());
   });
@@ -180,12 +187,12 @@ catalog::CatalogCommand Installer::CatalogCommandOnView() {
 catalog::CommandOutcome Installer::GenerateFootprints() {
   return Recorded("Заполнение таблицы габаритных чертежей", false, [this]() -> catalog::CommandOutcome {
     dialogs_.ResetErrorCount();
-    catalog::GenerateFootprintTable(
+    const bool finished = catalog::GenerateFootprintTable(
         databases_,
         {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory,
          [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
         services_.files, services_.locale, dialogs_, *this);
-    return {true, dialogs_.ErrorCount()};
+    return {finished, dialogs_.ErrorCount()};
   });
 }
 
@@ -221,9 +228,14 @@ downloads::ModelPackageReport Installer::RunModelPackage() {
     services_.dialogs.Error(kUnpackUnderWay);
     return {};
   }
+  BeginStep("Загрузка 3D моделей", 0);
   downloads::ModelPackageReport report =
       downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
   if (report.unpack) unpackJob_ = report.unpack;
+  // The step set the bar's maximum to the archive's megabytes; below half a
+  // megabyte that is 0, which a window may draw as a busy bar for good.
+  SetMaximum(kProgressDesignMaximum);
+  SetPosition(0);
   return report;
 }
 
@@ -234,9 +246,24 @@ void Installer::CheckUnpack() {
           view_.unpackTimer.StopUnpackTimer();
           return;
         }
-        // Done with the job once 7-Zip has ended, however the questions end.
+        // Done with the job once 7-Zip has ended, however the questions end;
+        // the install log then keeps the question, its answer and the outcome.
         const downloads::UnpackJob job = *std::exchange(unpackJob_, std::nullopt);
-        if (downloads::Timer1Timer(ModelPackageServices({}), *this, job)) unpackJob_ = job;
+        CommandRecord record{.command = "Распаковка 3D моделей", .started = services_.clock.Now()};
+        recording_.RecordInto(&record.messages);
+        bool waiting = false;
+        try {
+          waiting = downloads::Timer1Timer(ModelPackageServices({}), *this, job);
+        } catch (...) {
+          recording_.RecordInto(nullptr);
+          throw;
+        }
+        recording_.RecordInto(nullptr);
+        if (waiting) {
+          unpackJob_ = job;
+        } else {
+          AppendToLog(record);
+        }
       },
       HandlerRunner::Kind::kWatcher);
 }

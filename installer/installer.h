@@ -75,6 +75,11 @@ class Installer : private environment::TargetControls,
   void UseModelFolder(const std::string& folder);
   // The icon menu file that the installation and the removal patch.
   void UseMenuFile(const std::string& path);
+  // Warnings a front end printed instead of showing them as errors (a failed
+  // update check at the start): the next record of the install log keeps them.
+  void NoteWarnings(const std::vector<std::string>& warnings) {
+    warnings_.insert(warnings_.end(), warnings.begin(), warnings.end());
+  }
   // The install log goes to this file instead of the local data folder's.
   void UseInstallLog(const std::string& path) { installLogPath_ = path; }
 
@@ -87,6 +92,9 @@ class Installer : private environment::TargetControls,
 
   // The backups the catalog commands made, newest first.
   std::vector<Backup> Backups();
+  // Deletes a backup, the first one of a file too; false (with its error
+  // box) when there is no such backup or it cannot be removed.
+  bool DeleteBackup(const std::string& name);
   // Puts a backup's files back after backing up the current ones. Refused
   // while AutoCAD Electrical runs or a database of it is open elsewhere.
   catalog::CommandOutcome RestoreBackup(const std::string& name);
@@ -130,14 +138,17 @@ class Installer : private environment::TargetControls,
   // 'inUse' whatever its age.
   void BackUpBeforeWriting(const std::vector<std::string>& files, const std::string& inUse = {});
   void AppendToLog(const CommandRecord& record);
+  // A box shown outside a command, with its answer.
+  void LogBox(const platform::MessageBox& box, platform::MessageButton answer);
+  void AppendTextToLog(const std::string& text);
   void FollowCatalogPath();
   // After a change of the chosen version or language, the folders follow.
   void FollowChosenVersion();
   // A catalog command is refused while AutoCAD Electrical runs.
   bool AutoCadRunning();
   // The installation and the removal are refused for a version without its
-  // folders, and while AutoCAD Electrical runs.
-  bool TargetRefused();
+  // folders.
+  bool FoldersMissing();
   catalog::CatalogCommand CatalogCommandOnView();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
   downloads::ModelPackageReport RunModelPackage();
@@ -163,6 +174,7 @@ class Installer : private environment::TargetControls,
   bool PickCatalogDatabase() override;
   void RunModelPackageStep() override;
   // ... as the long copies and the 3D step see it.
+  void BeginStep(const std::string& name, int total) override;
   void SetMaximum(int maximum) override;
   void SetPosition(int position) override;
   void ProcessPendingEvents() override;
@@ -197,6 +209,7 @@ class Installer : private environment::TargetControls,
   CommandRecord* record_ = nullptr;
   CommandRecord lastRecord_;
   std::string installLogPath_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace torv::installer

@@ -59,6 +59,9 @@ class ModelFolder {
 class Progress {
  public:
   virtual ~Progress() = default;
+  // A step begins, named, with the units it counts to (0: its maximum). A
+  // window's bar shows no names; a console prints them.
+  virtual void NameProgressStep(const std::string& /*name*/, int /*total*/) {}
   virtual void SetProgressMaximum(int maximum) = 0;
   virtual void SetProgressPosition(int position) = 0;
 };

@@ -1,7 +1,9 @@
 // The commands that write: their backups and their records in the install
 // log.
 #include <chrono>
+#include <utility>
 
+#include "catalog/write_checks.h"
 #include "installer/installer.h"
 #include "installer/local_data.h"
 #include "platform/case_folding.h"
@@ -9,13 +11,6 @@
 
 namespace torv::installer {
 namespace {
-
-// Access keeps "<name>.ldb" beside a database that a program has open.
-std::string LockFileOf(const std::string& database) {
-  const auto dot = database.find_last_of(".\\");
-  if (dot == std::string::npos || database[dot] != '.') return database + ".ldb";
-  return database.substr(0, dot) + ".ldb";
-}
 
 bool IsAccessDatabase(const std::string& path) {
   return path.size() >= 4 && platform::UpperCase(path.substr(path.size() - 4)) == ".MDB";
@@ -39,9 +34,13 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   };
   for (catalog::ConnectionSet* set : {&databases_.install, &databases_.catalog, &databases_.footprint})
     set->ObserveStatements(count);
+  record.messages = std::exchange(warnings_, {});
   recording_.RecordInto(&record.messages);
   files_.RecordInto(&record.files);
   record_ = &record;
+  // The run reads the groups anew; a run stopped before that keeps the
+  // earlier choice as the state, but its record names none.
+  std::vector<std::string> earlierGroups = std::exchange(state_.SelectedGroupCodes, {});
 
   catalog::CommandOutcome outcome;
   runner_.Run([&] { outcome = command(); }, HandlerRunner::Kind::kLong);
@@ -51,7 +50,11 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
   recording_.RecordInto(nullptr);
   for (catalog::ConnectionSet* set : {&databases_.install, &databases_.catalog, &databases_.footprint})
     set->ObserveStatements(nullptr);
-  if (withGroups) record.groups = state_.SelectedGroupCodes;
+  if (state_.SelectedGroupCodes.empty()) {
+    state_.SelectedGroupCodes = std::move(earlierGroups);
+  } else if (withGroups) {
+    record.groups = state_.SelectedGroupCodes;
+  }
   record.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   lastRecord_ = record;
   AppendToLog(record);
@@ -59,6 +62,14 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
 }
 
 void Installer::AppendToLog(const CommandRecord& record) {
+  AppendTextToLog(FormatRecord(record, services_.locale.DecimalSeparator()));
+}
+
+void Installer::LogBox(const platform::MessageBox& box, platform::MessageButton answer) {
+  AppendTextToLog(FormatBoxRecord(services_.clock.Now(), box, answer));
+}
+
+void Installer::AppendTextToLog(const std::string& text) {
   std::string log = installLogPath_;
   if (log.empty()) {
     const std::string folder = LocalDataFolder(services_.environment);
@@ -69,7 +80,7 @@ void Installer::AppendToLog(const CommandRecord& record) {
     log = folder + "install.log";
   }
   try {
-    AppendToInstallLog(services_.files, log, FormatRecord(record, services_.locale.DecimalSeparator()));
+    AppendToInstallLog(services_.files, log, text);
   } catch (const platform::PlatformError& error) {
     dialogs_.Error(std::string("Журнал установки не записан:\r\n") + error.what());
   }
@@ -100,6 +111,21 @@ std::vector<Backup> Installer::Backups() {
   return backups;
 }
 
+bool Installer::DeleteBackup(const std::string& name) {
+  bool deleted = false;
+  runner_.Run([&] {
+    BackupStore store = Store();
+    const std::optional<Backup> backup = store.Find(name);
+    if (!backup) {
+      dialogs_.Error("Резервная копия не найдена:\r\n" + store.Folder() + name);
+      return;
+    }
+    store.Delete(*backup);
+    deleted = true;
+  });
+  return deleted;
+}
+
 catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
   return Recorded("Восстановление", false, [this, &name]() -> catalog::CommandOutcome {
     BackupStore store = Store();
@@ -108,13 +134,13 @@ catalog::CommandOutcome Installer::RestoreBackup(const std::string& name) {
       dialogs_.Error("Резервная копия не найдена:\r\n" + store.Folder() + name);
       return {};
     }
-    if (AutoCadRunning()) return {};
+    if (AutoCadRunning()) return {.retryLater = true};
     for (const BackedUpFile& file : backup->files) {
-      const std::string lock = LockFileOf(file.original);
+      const std::string lock = catalog::AccessLockFile(file.original);
       if (IsAccessDatabase(file.original) && services_.files.FileExists(lock)) {
         dialogs_.Error("База данных открыта в другой программе. Закройте её и повторите операцию:\r\n" +
                        lock);
-        return {};
+        return {.retryLater = true};
       }
     }
     dialogs_.ResetErrorCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 namespace torv::installer {
 
 // The user's dialogs, keeping the text of every box shown while a record is
-// open: the install log holds every message of its command.
+// open, and the answer to a box of several buttons: the install log holds
+// every message of its command. A box shown outside a command (at the start,
+// by a choice in the window) goes to the log on its own, with its answer.
 class RecordingDialogs : public platform::Dialogs {
  public:
   explicit RecordingDialogs(platform::Dialogs& shown) : shown_(shown) {}
@@ -24,9 +27,16 @@ class RecordingDialogs : public platform::Dialogs {
   // Boxes shown from now on are added to 'messages'; nullptr stops it.
   void RecordInto(std::vector<std::string>* messages) { messages_ = messages; }
 
+  using BoxLog = std::function<void(const platform::MessageBox&, platform::MessageButton answer)>;
+  // Where the boxes shown outside a record go.
+  void LogOthersWith(BoxLog log) { log_ = std::move(log); }
+
  private:
   platform::Dialogs& shown_;
   std::vector<std::string>* messages_ = nullptr;
+  BoxLog log_;
+  // A box that the log itself shows (it could not be written) is not logged.
+  bool logging_ = false;
 };
 
 }  // namespace torv::installer

@@ -39,6 +39,9 @@ bool Installer::PickCatalogDatabase() {
   return picked;
 }
 
+void Installer::BeginStep(const std::string& name, int total) {
+  view_.progress.NameProgressStep(name, total);
+}
 void Installer::SetMaximum(int maximum) { view_.progress.SetProgressMaximum(maximum); }
 void Installer::SetPosition(int position) { view_.progress.SetProgressPosition(position); }
 void Installer::ProcessPendingEvents() { runner_.ProcessPendingEvents(); }

@@ -3,7 +3,8 @@
 # server on a loopback address of its own (HTTPS with a demo authority, FTP
 # on port 2121 of that address), and the
 # installer on it: the window when a display is there, else the unattended
-# installation of every group with the 3D models and its report.
+# installation of every group with the 3D models, the footprint generation
+# and their reports.
 set -euo pipefail
 build=$(realpath "${1:-build/default}")
 source_dir=$(realpath "$(dirname "$0")/..")
@@ -58,6 +59,10 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "demo: $root/torv-installer.sh install all --models"
   status=0
   "$root/torv-installer.sh" install all --models || status=$?
+  echo
+  echo "demo: then it fills the footprint table from the series table:"
+  echo "demo: $root/torv-installer.sh footprints"
+  "$root/torv-installer.sh" footprints || status=$?
   echo
   echo "demo: exit status $status; the install log is in $TORV_DRIVES/C/Users/Инженер/AppData/Local/ТОРВ AutoCAD Installer/install.log"
   echo "demo: the download server ends with the demo, so the commands below also say that the update"

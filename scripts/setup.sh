@@ -13,6 +13,7 @@ packages=(
   g++-mingw-w64-x86-64
   clang libclang-rt-14-dev
   wine wine64
+  dpkg-dev xvfb xdotool imagemagick nsis osslsigncode
   nlohmann-json3-dev
   locales fonts-dejavu-core
   clang-format clang-tidy

@@ -6,9 +6,20 @@
 #include "platform/case_folding.h"
 #include "platform/errors.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 namespace torv::settings {
 namespace {
+
+// Valid UTF-8 without a NUL character.
+bool IsText(std::string_view text) {
+  std::size_t pos = 0;
+  char32_t codePoint = 0;
+  while (platform::utf8::Next(text, pos, codePoint)) {
+    if (codePoint == 0) return false;
+  }
+  return pos == text.size();
+}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -93,6 +104,14 @@ void IniFile::Write(const std::string& section, const std::string& key, const st
     if (text->find_first_of("\r\n") != std::string::npos) {
       throw platform::PlatformError(
           "Не удалось записать в файл настроек: в имени или значении есть перевод строки.\r\n" + path_);
+    }
+    // The file is read back as UTF-8 only while every line is: one value
+    // that is not would turn the user's other lines into Windows-1251.
+    if (!IsText(*text)) {
+      throw platform::PlatformError(
+          "Не удалось записать в файл настроек: имя или значение не является текстом UTF-8 или содержит "
+          "нулевой байт.\r\n" +
+          path_);
     }
   }
   // The change is made on a copy and kept only once the file holds it.

@@ -32,7 +32,8 @@ class IniFile {
   // a new key goes after the last key of its section, a new section at the end. Every other line stays as it
   // was. Throws PlatformError when the file cannot be written, and then the object still holds what the file
   // holds. A CR or LF in a name or the value would add lines of its own: it throws PlatformError and nothing
-  // changes.
+  // changes; so does a name or value with a NUL byte or bytes that are not UTF-8, which the next read
+  // would take for a Windows-1251 file.
   void Write(const std::string& section, const std::string& key, const std::string& value);
 
  private:

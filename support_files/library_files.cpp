@@ -21,11 +21,19 @@ void CopyFiles(platform::FileSystem& files, const std::string& source, const std
   }
 }
 
+std::size_t CountFiles(const platform::FileSystem& files, const std::string& source) {
+  const auto entries = files.List(source);
+  return static_cast<std::size_t>(
+      std::count_if(entries.begin(), entries.end(), [](const auto& entry) { return !entry.IsDirectory(); }));
+}
+
 // Moves the bar one step after each file, stopping at its maximum: the
-// maximum is fixed, not the number of files.
-void CopyWithProgress(platform::FileSystem& files, ProgressView& progress, const std::string& source,
-                      const std::string& destination, int maximum) {
+// maximum is fixed, not the number of files. The step counts to the files
+// it copies, as far as the bar goes.
+void CopyWithProgress(platform::FileSystem& files, ProgressView& progress, const std::string& step,
+                      const std::string& source, const std::string& destination, int maximum) {
   if (!IsTargetFolder(destination)) return;
+  progress.BeginStep(step, static_cast<int>(std::min<std::size_t>(CountFiles(files, source), maximum)));
   progress.SetMaximum(maximum);
   progress.SetPosition(0);
   int position = 0;
@@ -43,7 +51,7 @@ bool IsMarked(std::string_view name) {
 
 }  // namespace
 
-bool IsTargetFolder(std::string_view folder) { return platform::windows_path::IsAbsolute(folder); }
+bool IsTargetFolder(std::string_view folder) { return platform::windows_path::IsFullPath(folder); }
 
 void CopyOut(platform::FileSystem& files, const std::string& source, const std::string& destination) {
   if (!IsTargetFolder(destination)) return;
@@ -51,11 +59,11 @@ void CopyOut(platform::FileSystem& files, const std::string& source, const std::
 }
 
 void CopyImages(platform::FileSystem& files, ProgressView& progress, const std::string& imagesDir) {
-  CopyWithProgress(files, progress, "data\\IMAGES\\", imagesDir, 184);
+  CopyWithProgress(files, progress, "Изображения", "data\\IMAGES\\", imagesDir, 184);
 }
 
 void CopyLibrary(platform::FileSystem& files, ProgressView& progress, const std::string& libsDir) {
-  CopyWithProgress(files, progress, "data\\TORV\\", libsDir, 357);
+  CopyWithProgress(files, progress, "Библиотека", "data\\TORV\\", libsDir, 357);
 }
 
 void DeleteMarkedFiles(platform::FileSystem& files, const std::string& folder) {

@@ -1,5 +1,7 @@
 #include "support_files/menu_entries.h"
 
+#include <algorithm>
+
 #include "platform/case_folding.h"
 #include "platform/text_encoding.h"
 #include "platform/text_search.h"
@@ -12,18 +14,11 @@ using platform::Contains;
 
 constexpr std::string_view kMainPage = "**M0";
 constexpr std::string_view kQuotedMainPage = "\"**M0\"";
-constexpr std::string_view kMakerPage = "**M400";
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// The whole line is 'text', blanks aside and letter case ignored, as the
-// installation tells a patched file.
-bool IsLine(std::string_view line, std::string_view text) {
-  return platform::EqualsIgnoreCase(TrimBlanks(line), text);
 }
 
 bool IsPageLine(std::string_view line) {
@@ -57,17 +52,23 @@ void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath
   files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(lines));
 }
 
-void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath) {
+void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath,
+                       const std::vector<std::string>& pageLines) {
+  // The maker's pages are those whose page lines its page holds, exactly as
+  // written there: a user's "**m400" is not one of them.
+  std::vector<std::string_view> makerPages;
+  for (const std::string& line : pageLines) {
+    if (IsPageLine(line)) makerPages.push_back(TrimBlanks(line));
+  }
+  const auto isMakerPage = [&](std::string_view line) {
+    return std::find(makerPages.begin(), makerPages.end(), TrimBlanks(line)) != makerPages.end();
+  };
   std::vector<std::string> kept;
   bool inMakerPage = false;
   for (std::string& line : SplitLines(files.ReadFile(menuFilePath))) {
-    // The maker's page runs from its own page line to the next page line.
-    if (IsLine(line, kMakerPage)) {
-      inMakerPage = true;
-    } else if (IsPageLine(line)) {
-      inMakerPage = false;
-    }
-    if (!inMakerPage && !IsLine(line, kMenuEntryLine)) kept.push_back(std::move(line));
+    // A maker's page runs to the next page line that is not the maker's.
+    if (IsPageLine(line)) inMakerPage = isMakerPage(line);
+    if (!inMakerPage && line != kMenuEntryLine) kept.push_back(std::move(line));
   }
   files.WriteFileAtomic(menuFilePath, JoinLinesCrLf(kept));
 }
@@ -100,9 +101,10 @@ std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::st
 }
 
 std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
-                                           const std::string& supportDir) {
+                                           const std::string& supportDir,
+                                           const std::vector<std::string>& pageLines) {
   return PatchMenuFiles(files, menuFilePath, supportDir,
-                        [&](const std::string& path) { RemoveMenuEntries(files, path); });
+                        [&](const std::string& path) { RemoveMenuEntries(files, path, pageLines); });
 }
 
 }  // namespace torv

@@ -24,12 +24,16 @@ std::vector<std::string> ReadMakerPage(platform::FileSystem& files);
 void AddMenuEntries(platform::FileSystem& files, const std::string& menuFilePath,
                     const std::vector<std::string>& pageLines);
 
-// Deletes the entry lines and the maker's page: from each "**M400" page line
-// up to the next page line ("**M...") or the end of the file. A line counts
-// when it is the whole line, blanks aside and letter case ignored, so the
-// user's own pages ("**M4001") and lines that merely mention the entry stay.
-// The rest is written back with CR LF line breaks. Throws as AddMenuEntries.
-void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath);
+// Deletes the entry lines and the maker's pages: the pages whose page lines
+// ("**M...") stand in 'pageLines' (the maker's page as ReadMakerPage gives
+// it), each from its page line up to the next page line that is not one of
+// them, or the end of the file. A page line counts when it is the whole
+// line, blanks aside, letter case as written; the entry line counts when it
+// is the line as the installation writes it. So the user's own pages
+// ("**M4001", "**m400") and lines that merely mention the entry stay. The
+// rest is written back with CR LF line breaks. Throws as AddMenuEntries.
+void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFilePath,
+                       const std::vector<std::string>& pageLines);
 
 // The menu file in use and, when it is the Support folder's "ACE_IEC_MENU.DAT"
 // and an "ACE_IEC-60617_MENU.DAT" lies beside it, that one too.
@@ -42,6 +46,7 @@ std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::st
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines);
 std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
-                                           const std::string& supportDir);
+                                           const std::string& supportDir,
+                                           const std::vector<std::string>& pageLines);
 
 }  // namespace torv

@@ -9,6 +9,7 @@
 #include "platform/text_search.h"
 #include "platform/utf8.h"
 #include "platform/windows_path.h"
+#include "support_files/panel_files.h"
 #include "support_files/text_lines.h"
 
 namespace torv {
@@ -107,11 +108,29 @@ std::optional<std::string> MenuFile(platform::FileSystem& files, const std::stri
   return supportDir + name;
 }
 
+// A library folder a project may name: one below the libraries root. A way
+// up, a drive, a share or the root itself would let a project point the
+// copies and the removal's deletions at any folder.
+bool IsFolderBelowRoot(std::string_view folder) {
+  if (Contains(folder, "..") || folder.find(':') != std::string_view::npos) return false;
+  return folder.empty() || (folder.front() != '\\' && folder.front() != '/');
+}
+
+// LibsDir with the project's library folder in place of "iec2", when the
+// result stays under the same libraries root.
+std::optional<std::string> MovedLibsDir(const std::string& libsDir, const std::string& folder) {
+  if (!IsFolderBelowRoot(folder)) return std::nullopt;
+  std::string moved = ReplaceAllIgnoreCase(libsDir, kDefaultLibrary, folder);
+  const auto root = LibrariesRoot(libsDir);
+  if (root && !moved.starts_with(*root)) return std::nullopt;
+  return moved;
+}
+
 void ApplyProjectLine(platform::FileSystem& files, const std::string& line,
                       const ProjectTemplateFields& fields) {
   if (Contains(line, kLibraryFoldersMarker)) {
     if (const auto folder = LibraryFolder(RestOf(line))) {
-      fields.libsDir = ReplaceAllIgnoreCase(fields.libsDir, kDefaultLibrary, *folder);
+      if (auto moved = MovedLibsDir(fields.libsDir, *folder)) fields.libsDir = std::move(*moved);
     }
   }
   if (Contains(line, kMenuFileMarker)) {

@@ -40,9 +40,40 @@ std::optional<fs::path> DriveMap::DriveRoot(char letter) const {
   return root;
 }
 
+// The folder of a share: <drives>/UNC/<server>/<share>, the two names
+// matched ignoring letter case; none when it is not there.
+std::optional<fs::path> DriveMap::ShareRoot(std::string_view uncPath) const {
+  if (drivesRoot_.empty()) return std::nullopt;
+  fs::path root = drivesRoot_ / "UNC";
+  const std::string share = windows_path::Root(uncPath);
+  std::size_t start = 2;
+  for (int name = 0; name < 2; ++name) {
+    const std::size_t end = share.find('\\', start);
+    const std::string wanted = UpperCase(share.substr(start, end - start));
+    start = end + 1;
+    std::error_code ec;
+    bool found = false;
+    if (fs::is_directory(root, ec)) {
+      for (fs::directory_iterator it(root, ec), last; !ec && it != last; it.increment(ec)) {
+        if (UpperCase(it->path().filename().string()) == wanted && it->is_directory(ec)) {
+          root = it->path();
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return root;
+}
+
 std::optional<fs::path> DriveMap::ToNative(std::string_view windowsPath) const {
-  if (!windows_path::IsAbsolute(windowsPath)) return std::nullopt;
-  auto root = DriveRoot(windowsPath[0]);
+  std::optional<fs::path> root;
+  if (windows_path::IsAbsolute(windowsPath)) {
+    root = DriveRoot(windowsPath[0]);
+  } else if (windows_path::IsUnc(windowsPath)) {
+    root = ShareRoot(windowsPath);
+  }
   if (!root) return std::nullopt;
   fs::path native = *root;
   bool exists = true;  // while the segments so far exist, match by case
@@ -91,6 +122,16 @@ std::string DriveMap::ToWindows(const fs::path& native) const {
       if (drive.size() == 1 && std::isalpha(static_cast<unsigned char>(drive[0]))) {
         const std::string rest = slash == std::string::npos ? std::string() : text.substr(slash + 1);
         return drive + ":\\" + toBackslashes(rest);
+      }
+      // <drives>/UNC/server/share/...: "\\server\share\..."
+      if (drive == "UNC" && slash != std::string::npos) {
+        const std::string rest = text.substr(slash + 1);
+        const auto shareEnd = rest.find('/', rest.find('/') + 1);
+        if (rest.find('/') != std::string::npos) {
+          std::string unc = "\\\\" + toBackslashes(rest.substr(0, shareEnd)) + "\\";
+          if (shareEnd != std::string::npos) unc += toBackslashes(rest.substr(shareEnd + 1));
+          return unc;
+        }
       }
     }
   }

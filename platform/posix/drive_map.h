@@ -7,8 +7,10 @@
 
 namespace torv::platform::posix {
 
-// Maps Windows paths onto the host: "X:\a\b" is <drives>/X/a/b; any other
-// host path is "Z:\..." as under Wine. A drive without a folder does not exist.
+// Maps Windows paths onto the host: "X:\a\b" is <drives>/X/a/b, a network
+// share's "\\server\share\a" is <drives>/UNC/server/share/a; any other host
+// path is "Z:\..." as under Wine. A drive or share without a folder does not
+// exist.
 class DriveMap {
  public:
   // 'drivesRoot' empty: no drive but Z:. Without 'hostDrive' there is no Z:
@@ -20,7 +22,7 @@ class DriveMap {
   const std::filesystem::path& DrivesRoot() const { return drivesRoot_; }
   // Host path of the drive's root; nullopt when the drive does not exist.
   std::optional<std::filesystem::path> DriveRoot(char letter) const;
-  // Host path for an absolute Windows path. Segments that exist are matched
+  // Host path for an absolute Windows path (a drive's or a share's). Segments that exist are matched
   // ignoring letter case (Latin and Cyrillic), as NTFS does; the rest are
   // taken as written. nullopt when the drive does not exist, and for a
   // segment that names nothing on Windows ("." or ".." left by "...", or one
@@ -30,6 +32,8 @@ class DriveMap {
   std::string ToWindows(const std::filesystem::path& native) const;
 
  private:
+  std::optional<std::filesystem::path> ShareRoot(std::string_view uncPath) const;
+
   std::filesystem::path drivesRoot_;
   bool hostDrive_ = true;
 };

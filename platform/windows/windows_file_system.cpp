@@ -203,7 +203,7 @@ void WindowsFileSystem::MoveFile(const std::string& from, const std::string& to)
 
 void WindowsFileSystem::CreateDirectories(const std::string& path) {
   const std::string absolute = windows_path::Absolute(path, CurrentDirectory());
-  std::string partial = absolute.substr(0, 3);
+  std::string partial = windows_path::Root(absolute);
   for (const auto& segment : windows_path::Segments(absolute)) {
     partial += segment;
     // An existing folder may also answer "access denied" (a protected one).

@@ -239,14 +239,15 @@ const StartCase kStartCases[] = {
     {.name = "StoredPathWhenNoStandardCatalogExists",
      .layOut =
          [](const Workstation& machine) {
-           machine.WriteFile("D:\\Проекты 2017\\ru-RU\\default_cat.mdb", fixtures::EmptyStandInDatabase());
+           machine.WriteFile("D:\\Проекты\\Acade 2017\\ru-RU\\default_cat.mdb",
+                             fixtures::EmptyStandInDatabase());
          },
-     .configBefore = kDownload + "\r\n[BASE]\r\nPATH=D:\\Проекты 2017\\ru-RU\\default_cat.mdb\r\n",
+     .configBefore = kDownload + "\r\n[BASE]\r\nPATH=D:\\Проекты\\Acade 2017\\ru-RU\\default_cat.mdb\r\n",
      .boxes = {kConnected},
-     .edit2 = "D:\\Проекты 2017\\ru-RU\\default_cat.mdb",
+     .edit2 = "D:\\Проекты\\Acade 2017\\ru-RU\\default_cat.mdb",
      .version = "2017",
      .language = "rus",
-     .configAfter = kDownload + "\r\n[BASE]\r\nPATH=D:\\Проекты "
+     .configAfter = kDownload + "\r\n[BASE]\r\nPATH=D:\\Проекты\\Acade "
                                 "2017\\ru-RU\\default_cat.mdb\r\n\r\n[Update]\r\nlocal_date=09.09.1999\r\n"},
     {.name = "ProfileUnset",
      .layOut =

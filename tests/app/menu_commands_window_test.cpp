@@ -1,7 +1,6 @@
 #include "catalog/database_operations.h"
 #include "platform/text_encoding.h"
 #include "tests/app/window_fixture.h"
-#include "tests/fixtures/empty_database.h"
 
 namespace torv::app {
 namespace {
@@ -39,8 +38,7 @@ TEST_F(MenuCommandsWindowTest, ConnectionTestLogsBothDatabases) {
 }
 
 TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintDatabase) {
-  // The maker's source database without tables: the table is made, no rows.
-  workstation_.WriteFile(kInstaller + "TORV_install.mdb", fixtures::EmptyStandInDatabase());
+  workstation_.AddMakerPayload();
   form_->Edit2->setText(QString::fromStdString(catalog_));
   user_.messages.clear();
   form_->MenuItem2->trigger();
@@ -49,6 +47,7 @@ TEST_F(MenuCommandsWindowTest, FootprintTableIsGeneratedIntoTheRussianFootprintD
   EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Confirmation);
   EXPECT_EQ(user_.messages[0].text, "Процесс завершен");
   EXPECT_EQ(catalog::ListTables(form_->Core().Databases().footprint), std::vector<std::string>{"ТОРВ"});
+  EXPECT_GT(catalog::ReadRows(form_->Core().Databases().footprint, "select * from [ТОРВ]").Size(), 0u);
 }
 
 TEST_F(MenuCommandsWindowTest, ProjectTemplateMovesTheLibraryAndMenuFile) {

@@ -168,6 +168,10 @@ TEST_F(ModelPackageWindowTest, UnpackExtractsOverTheFolderAndTimer1CleansUpAfter
   user_.answers = {MessageButton::Yes};
 
   RunStep();
+  // An archive under half a megabyte set the bar's maximum to 0, which Qt
+  // draws as a busy bar: the step gives the bar back as it was.
+  EXPECT_EQ(form_->ProgressBar1->maximum(), 100);
+  EXPECT_EQ(form_->ProgressBar1->value(), 0);
   ASSERT_TRUE(WaitForMessage(std::chrono::seconds(30)));
   QCoreApplication::processEvents();
 

@@ -1,7 +1,11 @@
 #include "app/qt_dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "app/window_placement.h"
 
@@ -18,13 +22,73 @@ TEST(QtFilterTest, PairsBecomeQtNameFilters) {
   EXPECT_EQ(QtFilter("Файлы меню|*.dat;*.DAT").toStdString(), "Файлы меню (*.dat *.DAT)");
 }
 
-// The standard buttons speak the user's language.
-TEST(QtTranslationsTest, StandardButtonsAreInRussian) {
+// What a box showed and which of its buttons the user pressed.
+struct ShownBox {
+  std::string title;
+  std::vector<std::string> buttons;
+};
+
+ShownBox ShowAndPress(const platform::MessageBox& box, const std::string& pressed,
+                      platform::MessageButton& answer) {
+  ShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown.title = dialog->windowTitle().toStdString();
+    QAbstractButton* toPress = nullptr;
+    for (QAbstractButton* button : dialog->buttons()) {
+      shown.buttons.push_back(button->text().toStdString());
+      if (shown.buttons.back() == pressed) toPress = button;
+    }
+    ASSERT_NE(toPress, nullptr);
+    toPress->click();
+  });
+  QtDialogs dialogs([](const std::string& path) { return path; },
+                    [](const std::string& path) { return path; });
+  answer = dialogs.Show(box);
+  return shown;
+}
+
+// The program's boxes carry their buttons' Russian texts themselves (Qt's
+// translation says "OK" in Latin letters) and the program's name as title.
+TEST(QtDialogsTest, BoxesAreTitledWithTheProgramAndSpeakRussian) {
+  using platform::MessageButton;
+  using platform::MessageKind;
+  struct Case {
+    platform::MessageBox box;
+    std::vector<std::string> texts;
+    std::string pressed;
+    MessageButton answer;
+  };
+  const Case cases[] = {
+      {{MessageKind::Error, "Ошибка", {MessageButton::Ok}}, {"ОК"}, "ОК", MessageButton::Ok},
+      {{MessageKind::Information, "Продолжить?", {MessageButton::Yes, MessageButton::Cancel}},
+       {"Да", "Отмена"},
+       "Отмена",
+       MessageButton::Cancel},
+      {{MessageKind::Confirmation, "Готово", {MessageButton::Yes}}, {"Да"}, "Да", MessageButton::Yes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box.text);
+    MessageButton answer{};
+    const ShownBox shown = ShowAndPress(c.box, c.pressed, answer);
+    EXPECT_EQ(shown.title, "ТОРВ AutoCAD Installer");
+    std::vector<std::string> texts = shown.buttons;
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::string> expected = c.texts;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(answer, c.answer);
+  }
+}
+
+// Qt's own texts come from the translation built into the program.
+TEST(QtTranslationsTest, TheFileDialogsSpeakRussian) {
   InstallQtTranslations(*QCoreApplication::instance());
-  QMessageBox box;
-  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes);
-  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Отмена");
-  EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "&Да");
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  EXPECT_EQ(dialog.labelText(QFileDialog::Reject).toStdString(), "Отмена");
+  EXPECT_EQ(dialog.labelText(QFileDialog::LookIn).toStdString(), "Перейти к:");
 }
 
 TEST(WindowPlacementTest, TheDesignedPlaceOnlyWhenTheWholeWindowIsOnTheScreen) {

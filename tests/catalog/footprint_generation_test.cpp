@@ -56,7 +56,8 @@ struct GenerationCase {
   // CATALOG|ASSEMBLYCODE|BLKNAM|DESCRIPTION|RECNUM, in table order.
   std::vector<std::string> footprintRows;
   std::vector<std::string> progress;
-  std::string error;  // empty: the generation ends with "Процесс завершен"
+  std::string error;  // thrown; empty: the generation ends with its box
+  std::string box = "Процесс завершен";
 };
 
 void PrintTo(const GenerationCase& c, std::ostream* os) { *os << c.name; }
@@ -98,10 +99,10 @@ const GenerationCase kCases[] = {
        kColumns,
        {{"ВР-1", "ВР32-31-250/3", ""}, {"ВР-2", "ВР32-31-нет/3", ""}, {"ВР-3", "ВР32-31-160/3", ""}}},
       {"FU", kColumns, {{"ВА-2", "ВА57-35", ""}}}},
-     {"ВА-1||ТОРВ/MS-MOTOR STARTERS/КТ_35|Контактор|1",
-      "ВР-1||ТОРВ/DS-DISCONNECT SWITCHES/ВР32_250|Выключатель-разъединитель|2"},
+     {},  // the rows are all computed before the first write
      {"max 2", "pos 0", "pos 1", "events"},
-     "Текст не является целым числом: «нет»"},
+     "Текст не является целым числом: «нет»",
+     ""},
     {"ExcludedTablesAreSkippedButStillCounted",
      {{"_FAMILY_DESCRIPTION", kColumns, {{"F-1", "ВА57", ""}}},
       {"_PINLIST", kColumns, {{"P-1", "ВА57", ""}}},
@@ -123,17 +124,20 @@ const GenerationCase kCases[] = {
      {{"CB", kColumns, {}}, {"DS", {"NAME"}, {}}},  // no DESCRIPTION: never asked for
      {},
      {"max 1", "pos 0", "pos 1", "events", "pos 2", "events", "pos 0"},
-     ""},
+     "",
+     "Ни одна строка каталога не подошла к таблице серий: таблица габаритных чертежей не изменена."},
     {"OverlongCatalogEndsTheGenerationKeepingEarlierRows",
      {{"CB", kColumns, {{"ВА-1", "ВА57", ""}, {std::string(61, '7'), "ВА57", ""}, {"ВА-3", "ВА57", ""}}}},
-     {"ВА-1||ТОРВ/CB-CIRCUIT BREAKERS/ВА57|Блочный автоматический выключатель|1"},
+     {},
      {"max 0", "pos 0"},
-     "[SQLite]CHECK constraint failed: [CATALOG] длиннее 60 знаков (19)"},
+     "Номер по каталогу длиннее 60 знаков: " + std::string(61, '7'),
+     ""},
     {"TableWithoutDescriptionEndsAtItsFirstRow",
      {{"CB", {"CATALOG"}, {{"ВА-1"}}}},
      {},
      {"max 0", "pos 0"},
-     "В исходной таблице нет поля DESCRIPTION"},
+     "В исходной таблице нет поля DESCRIPTION",
+     ""},
 };
 
 using fixtures::RecordedProgress;
@@ -174,10 +178,12 @@ class FootprintGenerationTest : public ::testing::Test {
     GenerateFootprintTable(sets_, target, services_.files, services_.locale, user_, progress_);
   }
 
-  // The maker's footprint rows of a footprint database, in table order.
+  // The maker's footprint rows of a footprint database, in table order;
+  // none without the table.
   std::vector<std::string> FootprintRows(const std::string& path) {
     ConnectionSet set(std::make_shared<platform::odbc::Environment>(), sets_.install.Driver());
     set.Connect(path);
+    if (!ListsTable(ListTables(set), "ТОРВ")) return {};
     const platform::odbc::Rows rows = ReadRows(set, "select * from [ТОРВ]");
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < rows.Size(); ++i) {
@@ -212,13 +218,14 @@ TEST_P(GenerationCases, WritesTheMatchedRows) {
   EXPECT_EQ(error, c.error);
   EXPECT_EQ(FootprintRows(kRussianCatalogs + "footprint_lookup.mdb"), c.footprintRows);
   EXPECT_EQ(progress_.calls, c.progress);
-  if (c.error.empty()) {
-    ASSERT_EQ(user_.messages.size(), 1u);
-    EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Confirmation);
-    EXPECT_EQ(user_.messages[0].text, "Процесс завершен");
-    EXPECT_EQ(user_.messages[0].buttons, std::vector<platform::MessageButton>{platform::MessageButton::Ok});
-  } else {
+  if (c.box.empty()) {
     EXPECT_TRUE(user_.messages.empty());
+  } else {
+    ASSERT_EQ(user_.messages.size(), 1u);
+    EXPECT_EQ(user_.messages[0].kind, c.box == "Процесс завершен" ? platform::MessageKind::Confirmation
+                                                                  : platform::MessageKind::Error);
+    EXPECT_EQ(user_.messages[0].text, c.box);
+    EXPECT_EQ(user_.messages[0].buttons, std::vector<platform::MessageButton>{platform::MessageButton::Ok});
   }
 }
 
@@ -256,7 +263,7 @@ TEST_F(FootprintGenerationTest, EnglishCatalogStillFillsTheRussianFootprintTable
   EXPECT_TRUE(ListTables(english_footprint).empty());
 }
 
-TEST_F(FootprintGenerationTest, MissingDatabasesAndSeriesFileEndTheGeneration) {
+TEST_F(FootprintGenerationTest, ABadSeriesFileEndsTheGenerationAndMissingDatabasesAreToldBeforeAnyWrite) {
   workstation_.WriteFile(kInstaller + "data\\series-table.json", R"({"format": 1, "main": []})");
   try {
     Generate(Target(catalogPath_));
@@ -267,16 +274,38 @@ TEST_F(FootprintGenerationTest, MissingDatabasesAndSeriesFileEndTheGeneration) {
   EXPECT_FALSE(sets_.footprint.IsOpen());
 
   workstation_.WriteFile(kInstaller + "data\\series-table.json", kSeriesTable);
-  try {
-    Generate(Target(catalogPath_));  // no TORV_install.mdb
-    FAIL();
-  } catch (const std::exception& error) {
-    EXPECT_STREQ(error.what(), "[SQLite]connect failed");
-  }
-  // The footprint table was created before the install database failed.
+  services_.files.SetReadOnly(kRussianCatalogs + "footprint_lookup.mdb", true);
+  Generate(Target(catalogPath_));  // and no TORV_install.mdb
+
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_EQ(user_.messages[0].text, "Команда не выполнена, ничего не изменено:\r\n" + kRussianCatalogs +
+                                        "footprint_lookup.mdb — только для чтения\r\n" + kInstaller +
+                                        "TORV_install.mdb — не найден");
+  services_.files.SetReadOnly(kRussianCatalogs + "footprint_lookup.mdb", false);
   EXPECT_TRUE(FootprintRows(kRussianCatalogs + "footprint_lookup.mdb").empty());
   EXPECT_TRUE(progress_.calls.empty());
-  EXPECT_TRUE(user_.messages.empty());
+}
+
+// The table is emptied only when its new rows are ready: a generation that
+// stops at a bad row or matches nothing leaves the rows of the last one.
+TEST_F(FootprintGenerationTest, AStoppedOrEmptyGenerationKeepsTheTableAsItWas) {
+  const std::string footprints = kRussianCatalogs + "footprint_lookup.mdb";
+  workstation_.WriteFootprintTable(footprints, "ТОРВ", {"ВА-0"});
+  const std::vector<std::string> before = FootprintRows(footprints);
+  ASSERT_EQ(before.size(), 1u);
+
+  MakeInstallDatabase(
+      {{"CB", kColumns, {{"ВА-1", "ВА57-35", ""}}}, {"DS", kColumns, {{"ВР-2", "ВР32-31-нет/3", ""}}}});
+  EXPECT_THROW(Generate(Target(catalogPath_)), std::exception);
+  EXPECT_EQ(FootprintRows(footprints), before);
+
+  MakeInstallDatabase({{"CB", kColumns, {{"ЩМП-1", "Шкаф ЩМП", ""}}}});
+  Generate(Target(catalogPath_));
+  EXPECT_EQ(FootprintRows(footprints), before);
+  ASSERT_EQ(user_.messages.size(), 1u);
+  EXPECT_EQ(user_.messages[0].text,
+            "Ни одна строка каталога не подошла к таблице серий: таблица габаритных чертежей не изменена.");
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ bool Holds(const std::string& text, const std::string& part) { return text.find(
 class InstallationTest : public CatalogCommandTest {
  protected:
   void Install() { InstallCatalog(Command()); }
+
+ public:
+  void ReadOnly(const std::string& path) { services_->files.SetReadOnly(path, true); }
+  void Replace(const std::string& path, const std::string& table) {
+    services_->files.DeleteFile(path);
+    workstation_.WriteGroupTables(path, {table}, {});
+  }
+  std::string& LibsDir() { return libsDir_; }
+  fixtures::Workstation& Machine() { return workstation_; }
+  platform::FileSystem& Files() { return services_->files; }
 };
 
 TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEverythingElseOfTheMaker) {
@@ -162,26 +172,23 @@ TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreI
   EXPECT_EQ(RowsOf(kInstaller + "TORV_install.mdb", "DS"), Lines{"ВН-ТОРВ-32-3P|ТОРВ"});
 }
 
-TEST_F(InstallationTest, FailuresOfTheSourceAndFootprintDatabasesAreReportedAndTheInstallationGoesOn) {
-  services_->files.DeleteFile(kInstaller + "TORV_install.mdb");
+TEST_F(InstallationTest, AMissingFootprintDatabaseIsReportedAndTheInstallationGoesOn) {
   services_->files.DeleteFile(kCatalogs + "footprint_lookup.mdb");
   view_.listBox2 = {"Автоматические выключатели"};
 
   Install();
 
   const Lines texts = Texts();
-  ASSERT_EQ(texts.size(), 7u) << ::testing::PrintToString(texts);
-  EXPECT_TRUE(texts[0].starts_with(kCopyPrefix)) << texts[0];
-  EXPECT_TRUE(texts[1].starts_with(" Ошибка при вставке данных PINLIST\r\n")) << texts[1];
-  EXPECT_TRUE(texts[2].starts_with("Задан не правильный путь к БД габаритных чертежей.\r\n" + kCatalogs +
+  ASSERT_EQ(texts.size(), 5u) << ::testing::PrintToString(texts);
+  EXPECT_TRUE(texts[0].starts_with("Задан не правильный путь к БД габаритных чертежей.\r\n" + kCatalogs +
                                    "footprint_lookup.mdb\r\n"))
-      << texts[2];
-  EXPECT_EQ(texts[3], "База данных габаритов не подключена.");
-  EXPECT_TRUE(texts[4].starts_with(" Ошибка при создании габаритной таблицы ТОРВ.\r\n")) << texts[4];
-  EXPECT_TRUE(texts[5].starts_with(" Ошибка при вставке габаритных данных\r\n\r\n")) << texts[5];
-  EXPECT_EQ(texts[6], "Установка базы завершена с ошибками: 6");
-  // The maker's old rows were cleared before the failed copy.
-  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB"}));
+      << texts[0];
+  EXPECT_EQ(texts[1], "База данных габаритов не подключена.");
+  EXPECT_TRUE(texts[2].starts_with(" Ошибка при создании габаритной таблицы ТОРВ.\r\n")) << texts[2];
+  EXPECT_TRUE(texts[3].starts_with(" Ошибка при вставке габаритных данных\r\n\r\n")) << texts[3];
+  EXPECT_EQ(texts[4], "Установка базы завершена с ошибками: 4");
+  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
 }
 
 TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerAndAChosenDatabaseRestarts) {
@@ -251,18 +258,20 @@ const MenuFileCase kMenuFileCases[] = {
 INSTANTIATE_TEST_SUITE_P(Installation, MenuFileCases, ::testing::ValuesIn(kMenuFileCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(InstallationTest, MissingSupportFolderIsReportedAndTheInstallationGoesOn) {
+TEST_F(InstallationTest, AMissingSupportFolderStopsTheInstallationBeforeItWrites) {
   // Support folder unknown; the menu file chosen from a project template.
   supportDir_ = "C:\\Нет\\Support\\";
   menuFilePath_ = menuFile_;
   view_.listBox2 = {"Клеммы"};
+  const std::string menuBefore = services_->files.ReadFile(menuFile_);
 
   Install();
 
-  EXPECT_EQ(Texts(), (Lines{"Папка меню AutoCAD не найдена. (\r\nC:\\Нет\\Support\\)",
-                            "Установка базы завершена с ошибками: 1"}));
+  EXPECT_EQ(Texts(),
+            (Lines{"Команда не выполнена, ничего не изменено:\r\nC:\\Нет\\Support\\ — папка не найдена"}));
   EXPECT_EQ(view_.statusPanels, Lines{"4 C:\\Нет\\Support\\"});
-  EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
+  EXPECT_EQ(services_->files.ReadFile(menuFile_), menuBefore);
+  EXPECT_FALSE(ListsTable(TablesOf(catalogPath_), "_PINLIST_ТОРВ"));
 }
 
 TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile) {
@@ -276,6 +285,79 @@ TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile
   EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
   EXPECT_TRUE(Holds(services_->files.ReadFile(iec60617), kMenuEntry));
 }
+
+// What the installation cannot do is found before its first write and told
+// in one box, a line per file or folder; the maker's rows of the last
+// installation, the pin list and every file stay as they were.
+struct WriteCheckCase {
+  std::string name;
+  std::function<void(InstallationTest&)> spoil;
+  Lines lines;
+};
+
+void PrintTo(const WriteCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteCheckCases : public InstallationTest, public ::testing::WithParamInterface<WriteCheckCase> {};
+
+TEST_P(WriteCheckCases, NothingIsWrittenAndEveryCauseIsNamed) {
+  view_.listBox2 = {"Выключатели", "Автоматические выключатели"};
+  Install();
+  ASSERT_EQ(Texts(), Lines{kSuccess});
+  user_.messages.clear();
+  GetParam().spoil(*this);
+  const Lines watched = {catalogPath_, kCatalogs + "footprint_lookup.mdb", menuFile_};
+  Lines before;
+  for (const std::string& file : watched) before.push_back(services_->files.ReadFile(file));
+  progress_.calls.clear();
+
+  Install();
+
+  std::string expected = "Команда не выполнена, ничего не изменено:";
+  for (const std::string& line : GetParam().lines) expected += "\r\n" + line;
+  ASSERT_EQ(Texts(), Lines{expected});
+  EXPECT_EQ(user_.messages[0].kind, MessageKind::Error);
+  for (std::size_t i = 0; i < watched.size(); ++i)
+    EXPECT_EQ(services_->files.ReadFile(watched[i]), before[i]) << watched[i];
+  EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
+                                               "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
+  EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
+  EXPECT_EQ(view_.modelSteps, 1);
+  EXPECT_TRUE(progress_.calls.empty());
+}
+
+const WriteCheckCase kWriteCheckCases[] = {
+    {"SourceDatabaseMissing",
+     [](InstallationTest& t) { t.Files().DeleteFile(kInstaller + "TORV_install.mdb"); },
+     {kInstaller + "TORV_install.mdb — не найден"}},
+    {"SourceTablesMissing",
+     [](InstallationTest& t) { t.Replace(kInstaller + "TORV_install.mdb", "CB"); },
+     {kInstaller + "TORV_install.mdb — нет таблиц DS, _PINLIST_ТОРВ"}},
+    {"SourceFootprintTableMissing",
+     [](InstallationTest& t) { t.Replace(kInstaller + "footprint_lookup.mdb", "CB"); },
+     {kInstaller + "footprint_lookup.mdb — нет таблицы ТОРВ"}},
+    {"ReadOnlyMenuFile",
+     [](InstallationTest& t) { t.ReadOnly(kSupport + "ACE_IEC_MENU.DAT"); },
+     {kSupport + "ACE_IEC_MENU.DAT — только для чтения"}},
+    {"ReadOnlyCatalogAndFootprintDatabases",
+     [](InstallationTest& t) {
+       t.ReadOnly(kCatalogs + "default_cat.mdb");
+       t.ReadOnly(kCatalogs + "footprint_lookup.mdb");
+     },
+     {kCatalogs + "default_cat.mdb — только для чтения",
+      kCatalogs + "footprint_lookup.mdb — только для чтения"}},
+    {"CatalogOpenInAutoCad",
+     [](InstallationTest& t) { t.Machine().WriteFile(kCatalogs + "default_cat.ldb", ""); },
+     {kCatalogs + "default_cat.mdb — открыт в AutoCAD Electrical"}},
+    {"LibsFolderMissingAndSourceMissing",
+     [](InstallationTest& t) {
+       t.LibsDir() = "C:\\Нет\\Libs\\";
+       t.Files().DeleteFile(kInstaller + "TORV_install.mdb");
+     },
+     {"C:\\Нет\\Libs\\ — папка не найдена", kInstaller + "TORV_install.mdb — не найден"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Installation, WriteCheckCases, ::testing::ValuesIn(kWriteCheckCases),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace torv::catalog::testing

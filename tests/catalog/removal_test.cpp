@@ -2,6 +2,8 @@
 // real installation: what goes, what stays, its messages and its restarts.
 #include "catalog/removal.h"
 
+#include <filesystem>
+
 #include "catalog/installation.h"
 #include "settings/product_data.h"
 #include "tests/catalog/catalog_command_fixture.h"
@@ -75,6 +77,44 @@ TEST_F(RemovalTest, RemovesEverythingOfTheMakerAndKeepsTheRest) {
   EXPECT_FALSE(Exists(kPanel));
   EXPECT_TRUE(Exists("C:\\Users\\Public\\Documents\\Autodesk\\Acade 2018\\Libs\\panel"));
   EXPECT_TRUE(progress_.calls.empty());
+}
+
+TEST_F(RemovalTest, AReadOnlyMenuFileAndAnOpenCatalogStopTheRemovalBeforeItRemovesAnything) {
+  InstallFirst({"Клеммы"});
+  services_->files.SetReadOnly(menuFile_, true);
+  workstation_.WriteFile(kCatalogs + "default_cat.ldb", "");
+
+  Remove();
+
+  EXPECT_EQ(Texts(), (Lines{"Команда не выполнена, ничего не изменено:\r\n" + kCatalogs +
+                            "default_cat.mdb — открыт в AutoCAD Electrical\r\n" + menuFile_ +
+                            " — только для чтения"}));
+  EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
+  EXPECT_EQ(CountOf(kCatalogs + "footprint_lookup.mdb", "ТОРВ"), 2u);
+  EXPECT_TRUE(Exists(kImages + "torv.png"));
+  EXPECT_TRUE(Exists(kSupport + "ТОРВ.pnl"));
+}
+
+// Redirected folders on a server: the copies and the deletions reach them.
+// The simulated machine keeps \\server\share\... under <drives>/UNC.
+TEST_F(RemovalTest, ImagesAndLibrariesOnANetworkShareAreInstalledAndRemoved) {
+  imagesDir_ = "\\\\fs\\Профили\\Инженер\\Images\\";
+  libsDir_ = "\\\\fs\\Общие\\Libs\\iec2\\";
+  for (const char* folder : {"fs/Профили/Инженер/Images", "fs/Общие/Libs/iec2", "fs/Общие/Libs/panel"})
+    std::filesystem::create_directories(workstation_.DrivesRoot() / "UNC" / folder);
+
+  InstallFirst({"Клеммы"});
+  EXPECT_EQ(FilesIn(imagesDir_).size(), 7u);
+  EXPECT_EQ(FilesIn(libsDir_), (Lines{"torv_cb_1p.dwg", "TORV_KM_25.dwg", "torv_trms.dwg"}));
+  EXPECT_TRUE(
+      services_->files.FileExists("\\\\fs\\Общие\\Libs\\panel\\ТОРВ\\CB-CIRCUIT BREAKERS\\ВА-ТОРВ-63.dwg"));
+
+  Remove();
+
+  EXPECT_EQ(Texts(), Lines{kSuccess});
+  EXPECT_TRUE(FilesIn(imagesDir_).empty());
+  EXPECT_TRUE(FilesIn(libsDir_).empty());
+  EXPECT_FALSE(services_->files.DirectoryExists("\\\\fs\\Общие\\Libs\\panel\\ТОРВ"));
 }
 
 TEST_F(RemovalTest, ASecondRemovalFindsNothingAndStillSucceeds) {

@@ -47,6 +47,12 @@ TEST_F(ConsoleModelsTest, WaitsForTheUnpackAndReportsTheMarkerCheck) {
   EXPECT_EQ(*(question + 3), "Проверка распаковки: файл-маркер 3D моделей на месте, распаковка полная.");
   EXPECT_EQ(machine_.ReadFile(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt").size(), kMarkerSize);
   EXPECT_FALSE(machine_.Exists(kModels + "3D.7z"));
+  // The question, its answer and the outcome reach the install log too.
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  EXPECT_NE(log.find("Вопрос: Удалить загруженный архив с 3д моделями?\r\n  Ответ: Да\r\n"
+                     "Сообщение: Распаковка завершена успешно!\r\n"),
+            std::string::npos)
+      << log;
 
   PublishArchive(1000);
   const Result incomplete = Run({"install", "CB", "--models", "--unpack-timeout", "60"});

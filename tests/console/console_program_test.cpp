@@ -1,5 +1,12 @@
 // torv-installer as a deployment tool runs it: a process on a simulated
 // workstation, judged by what it prints, its exit status and what it leaves.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
 #include "tests/console/program_fixture.h"
 #include "tests/fixtures/named_process.h"
 
@@ -8,29 +15,41 @@ namespace {
 
 using namespace fixture;
 
+// The update check that fails is a warning on the error stream.
 const std::string kOffline =
-    "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:";
+    "Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в файле:\n"
+    "  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\n";
 
 TEST_F(ConsoleProgramTest, InstallsTheChosenGroupsAndReportsWhatItDid) {
   const Result result = Run({"install", "CB,trms"});
 
   EXPECT_EQ(result.status, 0) << result.errors;
-  ASSERT_GE(result.out.size(), 8u);
-  EXPECT_EQ(result.out[0], kOffline);
-  EXPECT_EQ(result.out[1], "  " + kInstaller + "data\\status_up.ini");
-  EXPECT_EQ(result.out[2], "Сообщение: Подключение базы выполнено успешно");
-  EXPECT_EQ(result.out[3], "Сообщение: Установка базы успешно завершена");
-  EXPECT_EQ(result.out[4], "Итог (Установка):");
-  EXPECT_EQ(result.out[5], "  таблица CB: удалено строк 0, добавлено 2");
-  EXPECT_EQ(result.out[6], "  таблица TRMS: удалено строк 0, добавлено 1");
+  EXPECT_NE(result.errors.find(kOffline), std::string::npos) << result.errors;
+  ASSERT_GE(result.out.size(), 6u);
+  EXPECT_EQ(result.out[0], "Сообщение: Подключение базы выполнено успешно");
+  EXPECT_EQ(result.out[1], "Сообщение: Установка базы успешно завершена");
+  EXPECT_EQ(result.out[2], "Итог (Установка):");
+  EXPECT_EQ(result.out[3], "  таблица CB: удалено строк 0, добавлено 2");
+  EXPECT_EQ(result.out[4], "  таблица TRMS: удалено строк 0, добавлено 1");
   EXPECT_TRUE(Printed(result, "  строк в таблице габаритных чертежей: 2"));
   EXPECT_TRUE(Printed(result, "  изменён файл меню: " + kMenuFile));
   EXPECT_NE(machine_.ReadFile(kMenuFile).find("ТОРВ|IMAGES\\torv.png|$S=M400"), std::string::npos);
   EXPECT_TRUE(machine_.Exists(kSupport + "Images\\torv.png"));
-  // Progress goes to the error stream, as lines when it is not a terminal.
-  EXPECT_NE(result.errors.find("Выполнено 2 из 2\n"), std::string::npos);
+  // Progress goes to the error stream, as lines when it is not a terminal,
+  // each named after its step and counting to its end.
+  for (const char* line : {"Очистка групп: 2 из 2\n", "Копирование групп: 2 из 2\n", "Изображения: 7 из 7\n",
+                           "Библиотека: 3 из 3\n"})
+    EXPECT_NE(result.errors.find(line), std::string::npos) << line << result.errors;
+  EXPECT_EQ(result.errors.find(" из 184"), std::string::npos) << result.errors;
   // The install log holds the same record.
-  EXPECT_NE(machine_.ReadFile(kLocalData + "install.log").find("Группы: CB, TRMS\r\n"), std::string::npos);
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  EXPECT_NE(log.find("Группы: CB, TRMS\r\n"), std::string::npos);
+  // ... and the warning of the start's update check.
+  EXPECT_NE(
+      log.find("Предупреждение: Проверьте наличие подключения к интернету и даты последнего обновления в "
+               "файле:\r\n  C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini\r\n"),
+      std::string::npos)
+      << log;
 }
 
 TEST_F(ConsoleProgramTest, ACommandLineItCannotRunIsAUsageError) {
@@ -52,6 +71,7 @@ TEST_F(ConsoleProgramTest, ACommandLineItCannotRunIsAUsageError) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(Printed(help, "Коды завершения:"));
+  EXPECT_TRUE(Printed(help, "  4  команда не может быть выполнена сейчас, ничего не записано: повторите её"));
   EXPECT_TRUE(Printed(help, "  torv-installer restore \"2024-03-15 14-30-05\""));
 }
 
@@ -114,7 +134,7 @@ TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallati
   // Not while the catalog database is open in AutoCAD Electrical.
   machine_.WriteFile(kCatalogs + "default_cat.ldb", "");
   const Result held = Run({"restore", name});
-  EXPECT_EQ(held.status, 3);
+  EXPECT_EQ(held.status, 4);
   EXPECT_TRUE(
       Printed(held, "Ошибка: База данных открыта в другой программе. Закройте её и повторите операцию:"));
   EXPECT_NE(TargetFiles(), before);
@@ -128,6 +148,40 @@ TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallati
   const Result after = Run({"backups"});
   EXPECT_TRUE(after.out[0].ends_with("  Восстановление"));
   EXPECT_EQ(Run({"restore", "нет такой"}).status, 3);
+}
+
+// The backup taken before the program first changed the files outlives the
+// five newest, until the user deletes it.
+TEST_F(ConsoleProgramTest, TheBackupOfTheFilesBeforeTheFirstChangeIsKeptUntilDeleted) {
+  const Lines before = TargetFiles();
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(Run({"install", "all"}).status, 0);
+    ASSERT_EQ(Run({"remove", "all", "--yes"}).status, 0);
+  }
+  const auto names = [this] {
+    Lines found;
+    for (const std::string& line : Run({"backups"}).out)
+      if (!line.starts_with("  ")) found.push_back(line);
+    return found;
+  };
+  const Lines listed = names();
+  ASSERT_EQ(listed.size(), 6u) << ::testing::PrintToString(listed);
+  const std::string kept =
+      "  Установка  (исходные файлы: хранится, пока не удалена командой backups --delete)";
+  ASSERT_TRUE(listed.back().ends_with(kept)) << listed.back();
+  const std::string first = listed.back().substr(0, listed.back().size() - kept.size());
+
+  ASSERT_EQ(Run({"restore", first}).status, 0);
+  EXPECT_EQ(TargetFiles(), before);
+  EXPECT_EQ(names().back(), first + kept);
+
+  const Result deleted = Run({"backups", "--delete", first});
+  EXPECT_EQ(deleted.status, 0) << deleted.errors;
+  EXPECT_TRUE(Printed(deleted, "Резервная копия удалена: " + first));
+  const Lines left = names();
+  EXPECT_EQ(left.size(), 5u);
+  for (const std::string& line : left) EXPECT_FALSE(line.starts_with(first + "  ")) << line;
+  EXPECT_EQ(Run({"backups", "--delete", "нет такой"}).status, 3);
 }
 
 TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
@@ -148,6 +202,29 @@ TEST_F(ConsoleProgramTest, TheSystemAccountNeedsTheUserProfile) {
   EXPECT_TRUE(machine_.Exists(kLocalData + "backups"));
 }
 
+// Another installer runs from the folder: not now, so 4, with nothing written.
+TEST_F(ConsoleProgramTest, NotWhileAnotherInstallerRunsFromTheFolder) {
+  const fs::path ready = machine_.Root() / "lock-held";
+  std::string program = TORV_LOCK_HOLDER, drives = machine_.DrivesRoot().string(), folder = kInstaller;
+  std::string readyFile = ready.string(), hold = "30000";
+  char* argv[] = {program.data(), drives.data(), folder.data(), readyFile.data(), hold.data(), nullptr};
+  pid_t holder = 0;
+  ASSERT_EQ(::posix_spawn(&holder, argv[0], nullptr, nullptr, argv, environ), 0);
+  for (int i = 0; i < 100 && !fs::exists(ready); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Lines before = TargetFiles();
+
+  const Result result = Run({"install", "all"});
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(result.status, 4) << result.errors;
+  EXPECT_TRUE(
+      Printed(result, "Ошибка: ТОРВ AutoCAD Installer уже запущен из этой папки. Дождитесь его завершения:"))
+      << ::testing::PrintToString(result.out);
+  EXPECT_EQ(TargetFiles(), before);
+}
+
 TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
   const fixtures::NamedProcess autocad(machine_.Native("C:\\Program Files\\Autodesk\\AutoCAD 2018"),
                                        "acad.exe");
@@ -155,9 +232,64 @@ TEST_F(ConsoleProgramTest, NotWhileAutoCadRuns) {
 
   const Result result = Run({"install", "all"});
 
-  EXPECT_EQ(result.status, 3);
+  // Not for good: the same command runs once AutoCAD Electrical is closed.
+  EXPECT_EQ(result.status, 4);
   EXPECT_EQ(result.out.back(), "Ошибка: Закройте AutoCAD Electrical и повторите операцию.");
   EXPECT_EQ(TargetFiles(), before);
+}
+
+// A command that cannot do its work writes nothing, names every cause and
+// exits 3; so does a footprint generation that matches no catalog row.
+TEST_F(ConsoleProgramTest, ACommandThatCannotDoItsWorkWritesNothing) {
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Lines installed = TargetFiles();
+  const auto backups = [this] {
+    const fs::path folder = machine_.Native(kLocalData + "backups");
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  const auto backupsBefore = backups();
+
+  fs::rename(machine_.Native(kInstaller + "TORV_install.mdb"), machine_.Native(kInstaller + "прежний.mdb"));
+  fs::permissions(machine_.Native(kCatalog),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const Result refused = Run({"install", "all"});
+  EXPECT_EQ(refused.status, 3) << refused.errors;
+  EXPECT_TRUE(Printed(refused, "Ошибка: Команда не выполнена, ничего не изменено:"));
+  EXPECT_TRUE(Printed(refused, "  " + kCatalog + " — только для чтения"));
+  EXPECT_TRUE(Printed(refused, "  " + kInstaller + "TORV_install.mdb — не найден"));
+  EXPECT_EQ(TargetFiles(), installed);
+  EXPECT_EQ(backups(), backupsBefore);
+
+  fs::permissions(machine_.Native(kCatalog), fs::perms::owner_write, fs::perm_options::add);
+  fs::rename(machine_.Native(kInstaller + "прежний.mdb"), machine_.Native(kInstaller + "TORV_install.mdb"));
+  machine_.WriteFile(kInstaller + "data\\series-table.json", R"({"format": 1, "main": [
+    {"when": {"description_contains": "ЩРН"}, "catalog": true, "description": "Щит", "block": "ТОРВ/EN/ЩРН"}],
+    "update_oct_2018": [
+    {"when": {"description_contains": "ЩРВ"}, "catalog": true, "description": "Щит", "block": "ТОРВ/EN/ЩРВ"}]})");
+  const Result generated = Run({"footprints"});
+  EXPECT_EQ(generated.status, 3) << ::testing::PrintToString(generated.out);
+  EXPECT_TRUE(Printed(generated,
+                      "Ошибка: Ни одна строка каталога не подошла к таблице серий: таблица "
+                      "габаритных чертежей не изменена."))
+      << ::testing::PrintToString(generated.out);
+  EXPECT_EQ(TargetFiles(), installed);
+}
+
+// The machine of `make demo`: its catalog is one the series table knows.
+class ShowcaseProgramTest : public ConsoleProgramTest {
+  void Build(const Workstation& machine) override { machine.BuildShowcaseMachine(); }
+};
+
+TEST_F(ShowcaseProgramTest, TheDemosFootprintGenerationWritesRows) {
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  const Result generated = Run({"footprints"});
+  EXPECT_EQ(generated.status, 0) << generated.errors;
+  const std::string lead = "  строк в таблице габаритных чертежей: ";
+  const auto line = std::find_if(generated.out.begin(), generated.out.end(),
+                                 [&](const std::string& printed) { return printed.starts_with(lead); });
+  ASSERT_NE(line, generated.out.end()) << ::testing::PrintToString(generated.out);
+  EXPECT_GT(std::stoi(line->substr(lead.size())), 0) << *line;
 }
 
 TEST_F(ConsoleProgramTest, TheVersionNamesTheReleaseDate) {

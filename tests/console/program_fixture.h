@@ -20,7 +20,7 @@ using namespace fixtures::demo_paths;
 class ConsoleProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_.BuildDemoMachine();
+    Build(machine_);
     Prepare(machine_);
     program_ = machine_.Native(kInstaller + "torv-installer");
     fs::copy_file(TORV_CONSOLE_PROGRAM, program_);
@@ -28,6 +28,8 @@ class ConsoleProgramTest : public ::testing::Test {
     environment_["TORV_DRIVES"] = machine_.DrivesRoot().string();
   }
 
+  // The machine the program runs on: the demo's.
+  virtual void Build(const Workstation& machine) { machine.BuildDemoMachine(); }
   // Lets a test add to the machine before the program is put there.
   virtual void Prepare(const Workstation&) {}
 

@@ -269,9 +269,10 @@ TEST_F(CatalogPathsTest, StoredPathAppliesWithItsYearAndLocale) {
   const std::vector<Case> cases = {
       {"D:\\Базы\\Acade 2017\\en-US\\default_cat.mdb", "2017", "2017", "enu"},
       {"D:\\2016\\Acade 2018\\ru-RU\\default_cat.mdb", "2018", "2018", "rus"},
-      {"D:\\Пользователь2016\\default_cat.mdb", "2016", "2016", ""},
-      // 2019 is not among the years applied here; the change handler sets the selector.
-      {"D:\\Acade 2019\\default_cat.mdb", "2018", "", ""},
+      {"D:\\Архив 2016\\Acade 2019\\ru-RU\\default_cat.mdb", "2019", "2019", "rus"},
+      // No folder "Acade NNNN": the version stays as it was.
+      {"D:\\Пользователь2016\\default_cat.mdb", "2018", "", ""},
+      {"D:\\Acade 2019\\default_cat.mdb", "2019", "2019", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "environment/catalog_path_version.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/environment/fake_target_controls.h"
@@ -69,6 +70,36 @@ TEST_F(TargetSelectionTest, PathWithoutMdbOnlyMovesTheSelectors) {
   EXPECT_EQ(controls.comboBox1, "2017");
   EXPECT_EQ(controls.comboBox2, "rus");
   EXPECT_TRUE(opened.empty());
+}
+
+// The version of a catalog path is the year of its last folder "Acade
+// NNNN" (alone, or followed by a blank and more), letter case as written.
+TEST(CatalogPathVersion, IsTheYearOfTheCatalogsOwnAcadeFolder) {
+  struct Case {
+    std::string path;
+    std::string version;
+    std::string as2017;  // the path switched to 2017
+  };
+  const std::vector<Case> cases = {
+      {"C:\\Users\\Ivanov2019\\Documents\\Acade 2016\\AeData\\default_cat.mdb", "2016",
+       "C:\\Users\\Ivanov2019\\Documents\\Acade 2017\\AeData\\default_cat.mdb"},
+      {"D:\\Архив 2016\\Acade 2019\\AeData\\default_cat.mdb", "2019",
+       "D:\\Архив 2016\\Acade 2017\\AeData\\default_cat.mdb"},
+      {"C:\\Users\\u2017\\Documents\\Acade 2016\\AeData\\default_cat.mdb", "2016",
+       "C:\\Users\\u2017\\Documents\\Acade 2017\\AeData\\default_cat.mdb"},
+      // Two such folders: the one nearest the file.
+      {"D:\\Acade 2016\\Копии\\Acade 2018 (старая)\\default_cat.mdb", "2018",
+       "D:\\Acade 2016\\Копии\\Acade 2017 (старая)\\default_cat.mdb"},
+      // None: the path has no version.
+      {"D:\\Базы 2018\\Acade2018\\acade 2018\\Acade 2020\\Acade 20181\\Acade 2018x\\каталог.mdb", "",
+       "D:\\Базы 2018\\Acade2018\\acade 2018\\Acade 2020\\Acade 20181\\Acade 2018x\\каталог.mdb"},
+      {"Acade 2017", "2017", "Acade 2017"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CatalogPathVersion(c.path), c.version);
+    EXPECT_EQ(WithCatalogPathVersion(c.path, "2017"), c.as2017);
+  }
 }
 
 TEST_F(TargetSelectionTest, VersionSwitch) {

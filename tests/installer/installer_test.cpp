@@ -119,18 +119,21 @@ class ClosingMessageTest : public InstallerTest {
   std::string errors_;
 };
 
-TEST_F(ClosingMessageTest, ARemovalFromACatalogThatMayNotBeWritten) {
+TEST_F(InstallerTest, ARemovalFromACatalogThatMayNotBeWrittenStopsBeforeItRemoves) {
   std::filesystem::permissions(machine_.Native(kCatalog),
                                std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   core_->Start();
   view_.groups = AllGroups();
+  user_.messages.clear();
 
-  const platform::MessageBox closing = Run(&Installer::Remove);
+  const catalog::CommandOutcome outcome = core_->Remove();
 
-  EXPECT_EQ(closing.kind, MessageKind::Error);
-  EXPECT_EQ(closing.text, "Удаление завершено с ошибками: " + errors_);
+  EXPECT_FALSE(outcome.finished);
+  EXPECT_EQ(Texts(),
+            Lines{"Команда не выполнена, ничего не изменено:\r\n" + kCatalog + " — только для чтения"});
+  EXPECT_FALSE(core_->LastRecord().writing);
 }
 
 TEST_F(ClosingMessageTest, AnInstallationIntoACatalogThatLacksATable) {

@@ -83,14 +83,35 @@ TEST_F(RecordedCommandsTest, NoBackupWhenNothingIsWritten) {
   EXPECT_FALSE(core_->LastRecord().writing);
 }
 
-TEST_F(RecordedCommandsTest, TheNewestFiveBackupsAreKept) {
+// A record names the groups its own run read: none for a run stopped before
+// it read them, though an earlier run chose some.
+TEST_F(RecordedCommandsTest, ARecordNamesTheGroupsOfItsOwnRun) {
+  core_->Install();
+  ASSERT_EQ(core_->LastRecord().groups, Lines{"CB"});
+  view_.groups.clear();
+
+  core_->Install();
+
+  EXPECT_TRUE(core_->LastRecord().groups.empty());
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  const std::string last = log.substr(log.rfind("=== "));
+  EXPECT_EQ(last.find("Группы:"), std::string::npos) << last;
+  EXPECT_NE(last.find("Ошибка: Выберите группы компонентов для переноса\r\n"), std::string::npos) << last;
+  // The choice of the earlier run stays the installer's state.
+  EXPECT_EQ(core_->State().SelectedGroupCodes, Lines{"CB"});
+}
+
+TEST_F(RecordedCommandsTest, TheNewestFiveBackupsAreKeptAndTheFirst) {
   for (int i = 0; i < 7; ++i) core_->Install();
 
   const std::vector<Backup> backups = core_->Backups();
-  ASSERT_EQ(BackupFolders().size(), 5u);
-  ASSERT_EQ(backups.size(), 5u);
-  // Newest first: the one this installation made.
+  ASSERT_EQ(BackupFolders().size(), 6u);
+  ASSERT_EQ(backups.size(), 6u);
+  // Newest first: the one this installation made; the files as they were
+  // before the first one last.
   EXPECT_EQ(core_->LastRecord().backup, kBackups + backups[0].name);
+  EXPECT_TRUE(backups[5].first);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_FALSE(backups[i].first) << backups[i].name;
 }
 
 TEST_F(RecordedCommandsTest, ABackupThatCannotBeMadeStopsTheCommandWithNothingWritten) {
@@ -137,6 +158,16 @@ TEST_F(RecordedCommandsTest, TheInstallLogRecordsEachCommand) {
                                        "Сообщение: Удаление завершено успешно\r\n"}) {
     EXPECT_NE(removal.find(line), std::string::npos) << line;
   }
+}
+
+// Boxes outside a command (here the start's) go to the log each on its own,
+// with the answer that closed them.
+TEST_F(RecordedCommandsTest, TheInstallLogRecordsTheBoxesOfTheStartWithTheirAnswers) {
+  const std::string log = machine_.ReadFile(kLocalData + "install.log");
+  const std::string box =
+      " Сообщение ===\r\nСообщение: Подключение базы выполнено успешно\r\nОтвет: ОК\r\n\r\n";
+  EXPECT_TRUE(log.starts_with("=== ")) << log;
+  EXPECT_NE(log.find(box), std::string::npos) << log;
 }
 
 TEST_F(RecordedCommandsTest, TheInstallLogMovesAsidePastOneMebibyte) {

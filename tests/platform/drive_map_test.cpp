@@ -31,6 +31,22 @@ TEST(DriveMapTest, MapsDriveFoldersBothWays) {
   EXPECT_EQ(notes.find('/'), std::string::npos) << notes;
 }
 
+// A network share is a folder of the simulated machine: <drives>/UNC/server/share.
+TEST(DriveMapTest, MapsNetworkSharesBothWays) {
+  TempDrives drives;
+  fs::create_directories(drives / "UNC/Files/Профили");
+  const DriveMap map(drives.Root());
+
+  EXPECT_EQ(map.ToNative("\\\\files\\профили\\Инженер\\a.txt"), drives / "UNC/Files/Профили/Инженер/a.txt");
+  EXPECT_EQ(map.ToNative("//FILES/ПРОФИЛИ"), drives / "UNC/Files/Профили");
+  EXPECT_EQ(map.ToNative("\\\\files\\нет\\a.txt"), std::nullopt);
+  EXPECT_EQ(map.ToNative("\\\\other\\профили\\a.txt"), std::nullopt);
+  EXPECT_EQ(map.ToNative("\\\\files\\профили\\..\\..\\x"), std::nullopt);
+
+  EXPECT_EQ(map.ToWindows(drives / "UNC/Files/Профили/a/b.txt"), "\\\\Files\\Профили\\a\\b.txt");
+  EXPECT_EQ(map.ToWindows(drives / "UNC/Files/Профили"), "\\\\Files\\Профили\\");
+}
+
 TEST(DriveMapTest, WithoutDrivesFolderOnlyZExists) {
   const DriveMap map{fs::path()};
   EXPECT_EQ(map.DriveRoot('C'), std::nullopt);

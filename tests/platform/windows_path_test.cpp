@@ -47,6 +47,12 @@ TEST(WindowsPathTest, AbsoluteResolvesAsGetFullPathName) {
       {"C:\\a\\.. \\b", "D:\\", "C:\\a\\.. \\b"},
       {"C:\\a\\.....", "D:\\", "C:\\a\\"},
       {"C:\\...", "D:\\", "C:\\"},
+      // Network shares: nothing goes above the share.
+      {"\\\\srv\\share\\a\\..\\..\\b", "C:\\", "\\\\srv\\share\\b"},
+      {"//srv/share/a/", "C:\\", "\\\\srv\\share\\a\\"},
+      {"x.txt", "\\\\srv\\share\\w\\", "\\\\srv\\share\\w\\x.txt"},
+      {"\\root.txt", "\\\\srv\\share\\w\\", "\\\\srv\\share\\root.txt"},
+      {"\\\\srv\\share\\name. ", "C:\\", "\\\\srv\\share\\name"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Absolute(c.path, c.currentDirectory), c.expected) << c.path << " in " << c.currentDirectory;
@@ -54,11 +60,14 @@ TEST(WindowsPathTest, AbsoluteResolvesAsGetFullPathName) {
 }
 
 TEST(WindowsPathTest, AbsoluteRefusesPathsWithoutDriveFolder) {
-  try {
-    Absolute("\\\\server\\share\\x", "C:\\");
-    FAIL() << "no error";
-  } catch (const PlatformError& error) {
-    EXPECT_STREQ(error.what(), "Сетевые пути не поддерживаются: \\\\server\\share\\x");
+  for (const char* path : {"\\\\server", "\\\\server\\", "\\\\?\\C:\\x", "\\\\.\\pipe\\x"}) {
+    try {
+      Absolute(path, "C:\\");
+      FAIL() << "no error for " << path;
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                std::string("Сетевой путь без имени сервера и общей папки не поддерживается: ") + path);
+    }
   }
   try {
     Absolute("C:x.txt", "D:\\");

@@ -241,5 +241,32 @@ TEST_F(IniFileTest, LineBreakInANameOrValueIsRefusedAndChangesNothing) {
   EXPECT_EQ(ini.Read("BASE", "PATH"), "");
 }
 
+// A NUL byte or bytes that are not UTF-8 would make the next read refuse the
+// file or read the user's other lines as Windows-1251: refused, the file as
+// it was, and the user's other values read back as before.
+TEST_F(IniFileTest, AValueThatIsNotTextIsRefusedAndChangesNothing) {
+  const std::string before = "[BASE]\r\nPATH=C:\\Документы\\default_cat.mdb\r\n";
+  WriteBytes(before);
+  IniFile ini(files_, kConfig);
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"BASE", "PATH_EXTRA", std::string("C:\\a\0b.mdb", 9)},
+      {"BASE", "PATH_EXTRA", "C:\\\xC4\xEE\xEA.mdb"},  // Windows-1251
+      {"BASE", "PATH_EXTRA", "\xED\xA0\x80"},          // a surrogate
+      {"BA\xFFSE", "PATH", "x"},
+  };
+  for (const auto& [section, key, value] : cases) {
+    try {
+      ini.Write(section, key, value);
+      ADD_FAILURE() << "written: " << value;
+    } catch (const platform::PlatformError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Не удалось записать в файл настроек: имя или значение не является текстом UTF-8 или "
+                "содержит нулевой байт.\r\nC:\\Installer\\config.ini");
+    }
+  }
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(IniFile(files_, kConfig).Read("BASE", "PATH"), "C:\\Документы\\default_cat.mdb");
+}
+
 }  // namespace
 }  // namespace torv::settings

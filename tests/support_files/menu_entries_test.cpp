@@ -76,7 +76,9 @@ TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLineAndTheMakersPageOnly) {
        "**M0\r\nD0\r\nIEC\r\nA|b|c\r\n"},
       {"a comment holding the entry stays", "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n",
        "a\r\n; ТОРВ|IMAGES\\torv.png|$S=M400 old\r\nb\r\n"},
-      {"entry in other letter case and blanks", "a\r\n  торв|images\\TORV.png|$s=m400 \r\n", "a\r\n"},
+      // The entry as the installation wrote it; the user's own line in another case stays.
+      {"entry in other letter case stays", "a\r\nторв|images\\TORV.png|$s=m400\r\n",
+       "a\r\nторв|images\\TORV.png|$s=m400\r\n"},
       {"a user's page 4001 before the maker's stays",
        "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n" + kPageBytes, "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n"},
       {"a user's page 4001 in a file never patched", "**M0\r\nD0\r\n**M4001\r\nD5W\r\nA|b|c\r\n",
@@ -84,7 +86,10 @@ TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLineAndTheMakersPageOnly) {
       {"the page name inside a line stays", "a\r\nb**M400c\r\nd\r\n", "a\r\nb**M400c\r\nd\r\n"},
       {"pages appended after the maker's stay", "a\r\n" + kPageBytes + "**M500\r\nX\r\n",
        "a\r\n**M500\r\nX\r\n"},
-      {"page line in other letter case and blanks", "a\r\n **m400 \r\nD5W\r\n**M5\r\n", "a\r\n**M5\r\n"},
+      {"page line with blanks", "a\r\n **M400 \r\nD5W\r\n**M5\r\n", "a\r\n**M5\r\n"},
+      // The maker's pages are matched as data\menu.txt writes them.
+      {"a user's page in other letter case stays", "a\r\n**m400\r\nD5W\r\nМоё\r\n",
+       "a\r\n**m400\r\nD5W\r\nМоё\r\n"},
       {"every copy of the page", kPageBytes + "**M1\r\nX\r\n" + kPageBytes, "**M1\r\nX\r\n"},
       {"nothing to remove: breaks normalised", "a\nb\rc\r\n\r\nd", "a\r\nb\r\nc\r\n\r\nd\r\n"},
       {"bytes that are no text carried through", "\xC0\xFF\r\n" + kEntry + kPageBytes, "\xC0\xFF\r\n"},
@@ -92,9 +97,20 @@ TEST_F(MenuEntriesTest, RemoveDeletesTheEntryLineAndTheMakersPageOnly) {
   };
   for (const auto& c : cases) {
     machine.WriteFile(menu, c.before);
-    RemoveMenuEntries(files, menu);
+    RemoveMenuEntries(files, menu, kPage);
     EXPECT_EQ(machine.ReadFile(menu), c.after) << c.name;
   }
+}
+
+TEST_F(MenuEntriesTest, RemoveTakesEveryPageOfTheMakersMenuWithItsSubPages) {
+  const std::vector<std::string> page = {"**M400", "D5W", "ТОРВ", "Реле|x|$S=M401", "**M401", "D5W", "Реле"};
+  machine.WriteFile(menu, "**M0\r\nD0\r\n");
+  AddMenuEntries(files, menu, page);
+  machine.WriteFile(menu, machine.ReadFile(menu) + "**M500\r\nD5W\r\nСвоё\r\n");
+
+  RemoveMenuEntries(files, menu, page);
+
+  EXPECT_EQ(machine.ReadFile(menu), "**M0\r\nD0\r\n**M500\r\nD5W\r\nСвоё\r\n");
 }
 
 TEST_F(MenuEntriesTest, InstallThenRemovalRestoresTheLines) {
@@ -108,7 +124,7 @@ TEST_F(MenuEntriesTest, InstallThenRemovalRestoresTheLines) {
     machine.WriteFile(menu, c.before);
     AddMenuEntries(files, menu, kPage);
     ASSERT_NE(machine.ReadFile(menu).find(kEntry), std::string::npos) << c.name;
-    RemoveMenuEntries(files, menu);
+    RemoveMenuEntries(files, menu, kPage);
     EXPECT_EQ(machine.ReadFile(menu), c.after) << c.name;
   }
 }
@@ -132,11 +148,11 @@ TEST_F(MenuEntriesTest, FailuresReachTheCallerAndLeaveTheFileAsItWas) {
   machine.WriteFile(menu, before);
   files.SetReadOnly(menu, true);
   EXPECT_THROW(AddMenuEntries(files, menu, kPage), platform::PlatformError);
-  EXPECT_THROW(RemoveMenuEntries(files, menu), platform::PlatformError);
+  EXPECT_THROW(RemoveMenuEntries(files, menu, kPage), platform::PlatformError);
   EXPECT_EQ(machine.ReadFile(menu), before);
 
   EXPECT_THROW(AddMenuEntries(files, support + "ACE_NFPA_MENU.DAT", kPage), platform::PlatformError);
-  EXPECT_THROW(RemoveMenuEntries(files, support + "ACE_NFPA_MENU.DAT"), platform::PlatformError);
+  EXPECT_THROW(RemoveMenuEntries(files, support + "ACE_NFPA_MENU.DAT", kPage), platform::PlatformError);
   EXPECT_FALSE(machine.Exists(support + "ACE_NFPA_MENU.DAT"));
   EXPECT_THROW(ReadMakerPage(files), platform::PlatformError);  // no data\menu.txt
 }

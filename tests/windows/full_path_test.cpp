@@ -48,6 +48,11 @@ TEST(FullPathTest, AbsoluteAnswersAsGetFullPathNameW) {
       "\\root.txt",
       "Папка с пробелом ",
       "C:\\a\\...\\...\\...\\b\\",
+      // Network shares: nothing resolves above the share.
+      "\\\\srv\\share\\a\\..\\..\\b",
+      "//srv/share/a/",
+      "\\\\srv\\share\\name. ",
+      "\\\\srv\\share\\a\\.\\b\\",
   };
   for (const char* path : paths)
     EXPECT_EQ(windows_path::Absolute(path, temp.Path()), FullPathName(path)) << path;

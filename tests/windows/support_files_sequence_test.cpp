@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,7 @@ TEST_F(SupportFilesSequenceTest, MenuFilesArePatchedAndRestored) {
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC_MENU.DAT"), patched);
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC-60617_MENU.DAT"), patched);
 
-  RemoveMenuEntries(files, support + "ACE_IEC_MENU.DAT");
+  RemoveMenuEntries(files, support + "ACE_IEC_MENU.DAT", page);
   EXPECT_EQ(files.ReadFile(support + "ACE_IEC_MENU.DAT"), original);
 }
 
@@ -89,6 +91,26 @@ TEST_F(SupportFilesSequenceTest, CopyOutTakesHiddenAndReadOnlyFilesKeepsTimesAnd
   EXPECT_EQ(files.ReadFile(target + "read only.png"), "ro");
   EXPECT_EQ(files.ReadFile(target + "locked.png"), "kept");
   EXPECT_FALSE(files.DirectoryExists(target + "sub folder"));
+}
+
+// A folder redirected to a server: Wine keeps "\\\\server\\share" in the
+// prefix's dosdevices\\unc\\server\\share, so the files reach a real share path.
+TEST_F(SupportFilesSequenceTest, PanelFoldersOnANetworkShareAreMadeAndRemoved) {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr) GTEST_SKIP() << "not under Wine";
+  std::string share = std::string("Z:") + prefix + "\\dosdevices\\unc\\torv-fs\\Общие";
+  std::replace(share.begin(), share.end(), '/', '\\');
+  files.CreateDirectories(share + "\\Libs\\iec2");
+  const std::string libs = "\\\\torv-fs\\Общие\\Libs\\iec2\\";
+  ASSERT_TRUE(files.DirectoryExists(libs));
+  files.CreateDirectories(installer / "data\\ТОРВ\\CB-CIRCUIT BREAKERS");
+  files.WriteFileAtomic(installer / "data\\ТОРВ\\CB-CIRCUIT BREAKERS\\ВА-47.dwg", "dwg");
+
+  CopyPanelFolders(files, libs);
+  EXPECT_EQ(files.ReadFile(share + "\\Libs\\panel\\ТОРВ\\CB-CIRCUIT BREAKERS\\ВА-47.dwg"), "dwg");
+  RemovePanelFolders(files, libs);
+  EXPECT_FALSE(files.DirectoryExists(share + "\\Libs\\panel\\ТОРВ"));
+  files.RemoveTree(share);
 }
 
 TEST_F(SupportFilesSequenceTest, MarkedFilesAndPanelFoldersAreDeleted) {

@@ -9,7 +9,6 @@
 // scripts/run-wine-tests.sh, which names the prefix, the cross build and
 // the servers in the environment.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -20,12 +19,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/access_stand_in/database_for_driver.h"
 #include "tests/console/program_run.h"
 #include "tests/downloads/model_archive.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/windows/connection_settings.h"
+#include "tests/windows_under_wine/stage_environment.h"
+#include "tests/windows_under_wine/stand_in_tables.h"
 
 extern char** environ;
 
@@ -35,13 +35,10 @@ namespace {
 using namespace fixture;
 using downloads::testing::ReadHostFile;
 using downloads::testing::WriteHostFile;
-
-std::string Stage(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0')
-    throw std::runtime_error(std::string(name) + " is not set: run this test with scripts/run-wine-tests.sh");
-  return value;
-}
+using wine_stage::ReadTables;
+using wine_stage::Stage;
+using wine_stage::TableRows;
+using wine_stage::WineUser;
 
 const std::string kInstaller = "C:\\TORV AutoCAD Installer\\";
 const std::string kModels = "C:\\users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
@@ -50,13 +47,6 @@ const std::string kMarker = "CB/ТОРВ/ВА-ТОРВ-250.ipt";
 constexpr std::size_t kMarkerSize = 1843712;
 constexpr std::uintmax_t kModelsFreeSpace = 5079115718;
 
-// The user Wine runs as, whose profile the prefix holds.
-std::string WineUser() {
-  const passwd* user = getpwuid(getuid());
-  if (user == nullptr) throw std::runtime_error("no name for this user");
-  return user->pw_name;
-}
-
 // What a run printed, for a failure's message.
 std::string Shown(const Result& result) {
   std::string text;
@@ -64,41 +54,13 @@ std::string Shown(const Result& result) {
   return text + result.errors;
 }
 
-// Each table's rows, column by column, in the order the database keeps them.
-using TableRows = std::map<std::string, std::vector<platform::odbc::Rows::Row>>;
-
-TableRows ReadTables(const fs::path& file) {
-  auto database =
-      platform::access_stand_in::DatabaseForDriver(std::make_shared<platform::odbc::Environment>(), "SQLite3",
-                                                   [](const std::string& path) { return path; });
-  database->Open(file.string());
-  TableRows tables;
-  for (const std::string& table : database->Tables()) {
-    const platform::odbc::Rows rows = database->Select("select * from [" + table + "]");
-    for (std::size_t row = 0; row < rows.Size(); ++row) tables[table].push_back(rows.At(row));
-    tables[table];  // an empty table counts too
-  }
-  database->Close();
-  return tables;
-}
-
 // The workstation is built once, since every program start costs Wine
 // seconds; each test sets config.ini and the site as it needs them.
 class UnattendedUnderWineTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path driveC = fs::path(Stage("WINEPREFIX")) / "drive_c";
-    const std::string profile = "C:\\users\\" + WineUser();
-    // Wine links Documents to the host's own when the host has one; this
-    // prefix is thrown away, so its Documents is made a folder of its own.
-    const fs::path documents = driveC / "users" / WineUser() / "Documents";
-    if (fs::is_symlink(documents)) {
-      fs::remove(documents);
-      fs::create_directory(documents);
-    }
     root_ = new downloads::testing::TempFolder;
-    fs::create_directories(root_->Path() / "drives");
-    fs::create_directory_symlink(driveC, root_->Path() / "drives" / "C");
+    const std::string profile = wine_stage::LinkPrefixDriveC(root_->Path());
     // ASCII: Wine's odbc32 does not hand a Cyrillic path to the host's
     // driver intact, and Wine's cmd ignores chcp 1251.
     machine_ = new fixtures::Workstation(root_->Path(), {profile, "C:\\users\\Public", kInstaller});
@@ -260,8 +222,8 @@ TEST_F(UnattendedUnderWineTest, ProxyNamedInTheUsersInternetSettingsCarriesTheUp
 
   RunWine({"reg", "delete", key, "/v", windows_testing::kConnectionSettingsValue, "/f"});
   EXPECT_EQ(checked.status, 0) << Shown(checked);
-  EXPECT_FALSE(Printed(
-      checked, "Ошибка: Проверьте наличие подключения к интернету и даты последнего обновления в файле:"));
+  EXPECT_EQ(checked.errors.find("Проверьте наличие подключения к интернету"), std::string::npos)
+      << Shown(checked);
   const std::string log = ReadHostFile(Stage("TORV_TEST_PROXY_LOG"));
   EXPECT_NE(log.find("CONNECT " + Stage("TORV_TEST_HOST") + ":" + Stage("TORV_TEST_SYSTEM_HTTPS_PORT")),
             std::string::npos)
