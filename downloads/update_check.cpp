@@ -70,6 +70,8 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
                  const settings::InstallerSettings& installer, const std::string& dateGlobal) {
   const std::string& folder = services.executableDirectory;
   settings::IniFile& config = *state.SettingsIni;
+  // The start has said why (FinishUpdate): the files must be put back first.
+  if (services.files.FileExists(folder + update_files::kRestoreFailedMarker)) return false;
   if (UpdateAttempts(config, dateGlobal) >= kUpdateTries) {
     const std::string archive = folder + update_files::kArchive;
     services.dialogs.Error(std::string(kLead) + "обновление от " + dateGlobal +

@@ -43,6 +43,9 @@ struct UpdateServices {
   UpdateStart updateStart = UpdateStart::kRestart;
   // What the downloads may take, so that no server holds up the start.
   DownloadBounds bounds = {};
+  // The user's folder of temporary files (%TEMP%), where the update script
+  // keeps the files it replaces.
+  std::string tempFolder = {};
 };
 
 // The fields of the installer's state that the check reads and sets.
@@ -80,7 +83,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
 // deletes the old executable and the staging folder it left; after an
 // installed update stores the manifest's date as local_date in 'config' (in
 // the user's short date format, never moving it backwards); after a script that gave up waiting for the
-// old program says so and deletes the archive and the script. Errors it
+// old program says so and deletes the archive and the script. After a
+// script that could not put the replaced files back it says where they are
+// kept, at every start until the user has deleted the marker; otherwise it
+// deletes the kept files. Errors it
 // meets are shown, and the start goes on. Throws PlatformError when
 // config.ini cannot be written.
 void FinishUpdate(const UpdateServices& services, settings::IniFile& config);

@@ -15,6 +15,10 @@ inline constexpr char kStaging[] = "update.new";
 inline constexpr char kManifest[] = "update-manifest.txt";
 inline constexpr char kInstalledMarker[] = "update-installed.txt";
 inline constexpr char kTimeoutMarker[] = "update-timeout.txt";
+// The script could not put back the files it had replaced.
+inline constexpr char kRestoreFailedMarker[] = "update-restore-failed.txt";
+// Below %TEMP%: the files the script replaces, kept until the next start.
+inline constexpr char kKeptFiles[] = "TORV_AutoCAD_Installer.update-old";
 // The update script while it runs, and the one that restarts the program.
 inline constexpr char kUpdateScript[] = "cmdupdate.cmd";
 inline constexpr char kRestartScript[] = "cmdrun.cmd";

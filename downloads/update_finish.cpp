@@ -31,6 +31,13 @@ void StoreInstalledDate(const UpdateServices& services, settings::IniFile& confi
   }
 }
 
+// Where the update script keeps the files it replaces, ending with a
+// backslash.
+std::string KeptFilesFolder(const UpdateServices& services) {
+  return (services.tempFolder.empty() ? std::string("%TEMP%") : services.tempFolder) + "\\" +
+         update_files::kKeptFiles + "\\";
+}
+
 }  // namespace
 
 void FinishUpdate(const UpdateServices& services, settings::IniFile& config) {
@@ -52,10 +59,25 @@ void FinishUpdate(const UpdateServices& services, settings::IniFile& config) {
   if (files.FileExists(timeout)) {
     services.dialogs.Error(
         "Обновление не установлено: программа не завершилась в течение минуты после запуска обновления, и "
-        "замена файлов прервана.");
+        "замена файлов прервана. Прежние файлы программы возвращены на место.");
     for (const std::string name :
          {update_files::kArchive, update_files::kUpdateScript, update_files::kTimeoutMarker})
       platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + name); });
+  }
+  const std::string restoreFailed = folder + update_files::kRestoreFailedMarker;
+  if (files.FileExists(restoreFailed)) {
+    // Shown at every start until the user has put the kept files back.
+    services.dialogs.Error(
+        "Обновление не установлено: замена файлов прервана, и прежние файлы программы не "
+        "удалось вернуть на место.\r\nВерните вручную файлы из папки\r\n" +
+        KeptFilesFolder(services) + "\r\nв папку программы\r\n" + folder + "\r\nи удалите файл\r\n" +
+        restoreFailed + "\r\nПока он есть, обновления не устанавливаются.");
+    for (const std::string name : {update_files::kArchive, update_files::kUpdateScript})
+      platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + name); });
+  } else if (!services.tempFolder.empty()) {
+    platform::IgnoringFailure([&] {
+      if (files.DirectoryExists(KeptFilesFolder(services))) files.RemoveTree(KeptFilesFolder(services));
+    });
   }
   // Left by a script that could not unpack, or that never ran.
   platform::IgnoringFailure([&] { DeleteIfPresent(files, folder + update_files::kManifest); });
@@ -66,7 +88,8 @@ bool UpdateUnderWay(const UpdateServices& services) {
   const std::string& folder = services.executableDirectory;
   const std::string script = folder + update_files::kUpdateScript;
   if (!files.FileExists(script)) return false;
-  for (const char* marker : {update_files::kInstalledMarker, update_files::kTimeoutMarker})
+  for (const char* marker :
+       {update_files::kInstalledMarker, update_files::kTimeoutMarker, update_files::kRestoreFailedMarker})
     if (files.FileExists(folder + marker)) return false;
   const auto written =
       std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(

@@ -34,11 +34,20 @@ std::string CmdRunScript(bool restart) {
 }
 
 std::string CmdUpdateScript() {
+  // Outside the installer's folder: xcopy copies no folder into itself.
+  const std::string kept = "\"%TEMP%\\TORV_AutoCAD_Installer.update-old\"";
   return Lines({
              "cd 7z\\",
              "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\update.new\\ -y",
              "if errorlevel 1 goto failed",
              "cd ..\\",
+             // Keeps every file the copy will replace: the release's names
+             // first, then the old files over them.
+             "del /s /q /f " + kept + " >nul 2>nul",
+             "xcopy update.new " + kept + " /e /i /y /q",
+             "if errorlevel 2 goto unchanged",
+             "xcopy .\\ " + kept + " /e /u /y /q",
+             "if errorlevel 2 goto unchanged",
              "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe.old",
              "ren TORV_AutoCAD_Installer.exe TORV_AutoCAD_Installer.exe.old",
          }) +
@@ -49,10 +58,16 @@ std::string CmdUpdateScript() {
              "if not errorlevel 1 goto installed",
              "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe",
              "ren TORV_AutoCAD_Installer.exe.old TORV_AutoCAD_Installer.exe",
+             "xcopy " + kept + " .\\ /e /u /r /y /q",
+             "if errorlevel 2 goto notrestored",
              "ren update-manifest.txt update-timeout.txt",
+             "exit",
+             ":notrestored",
+             "ren update-manifest.txt update-restore-failed.txt",
              "exit",
              ":failed",
              "cd ..\\",
+             ":unchanged",
              "start cmdrun.cmd",
              "exit",
              ":installed",

@@ -18,17 +18,18 @@ void Installer::Start(downloads::UpdateStart updateStart) {
 void Installer::StartUp(downloads::UpdateStart updateStart) {
   platform::FileSystem& files = services_.files;
   const std::string& folder = services_.executableDirectory;
-  const downloads::UpdateServices update{files,
-                                         services_.shell,
-                                         services_.clock,
-                                         services_.locale,
-                                         services_.dialogs,
-                                         services_.network,
-                                         services_.verifier,
-                                         folder,
-                                         std::string(downloads::ReleasePublicKey()),
-                                         downloads::ReleaseDate(),
-                                         updateStart};
+  downloads::UpdateServices update{files,
+                                   services_.shell,
+                                   services_.clock,
+                                   services_.locale,
+                                   services_.dialogs,
+                                   services_.network,
+                                   services_.verifier,
+                                   folder,
+                                   std::string(downloads::ReleasePublicKey()),
+                                   downloads::ReleaseDate(),
+                                   updateStart};
+  update.tempFolder = services_.environment.Get("TEMP").value_or("");
   // Its files, the executable among them, are being replaced.
   if (downloads::UpdateUnderWay(update)) {
     services_.dialogs.Confirm(

@@ -34,6 +34,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::size_t kMaxLine = 8191;
 
+// xcopy's exit codes: 1 nothing to copy, 4 a file could not be written
+// (held, read-only, a disk that is full) or the paths make no copy.
+constexpr int kXcopyNothingFound = 1;
+constexpr int kXcopyFailed = 4;
+
 // The number after a switch, within the range the command takes.
 std::optional<long long> Count(std::string_view text, long long lowest, long long highest) {
   long long value = 0;
@@ -351,64 +356,94 @@ void CmdInterpreter::Rename(std::string_view arguments) {
 }
 
 void CmdInterpreter::Xcopy(std::string_view arguments) {
-  // xcopy's exit codes: 0 copied, 1 nothing to copy, 4 a file could not be
-  // written (locked, read-only, a disk that is full).
-  constexpr int kNothingFound = 1;
-  constexpr int kCopyFailed = 4;
   std::vector<std::string> paths;
-  bool subfolders = false;
+  XcopyOptions options;
+  bool folderTarget = false;
   for (const auto& word : cmd_text::SplitCommandLine(arguments)) {
     if (!word.starts_with("/")) {
       paths.push_back(word);
-    } else {
-      // /y, /q, /i mean nothing here: we never ask and never list.
-      subfolders = subfolders || EqualsIgnoreCase(word, "/e") || EqualsIgnoreCase(word, "/s");
+      continue;
     }
+    // /y and /q mean nothing here: we never ask and never list.
+    options.subfolders = options.subfolders || EqualsIgnoreCase(word, "/e") || EqualsIgnoreCase(word, "/s");
+    options.onlyExisting = options.onlyExisting || EqualsIgnoreCase(word, "/u");
+    options.overwriteReadOnly = options.overwriteReadOnly || EqualsIgnoreCase(word, "/r");
+    folderTarget = folderTarget || EqualsIgnoreCase(word, "/i");
   }
   const auto& drives = launcher_.Drives();
+  const std::string targetPath = paths.size() > 1 ? paths[1] : ".";
   const auto source = paths.empty() ? std::nullopt : drives.ToNative(Absolute(paths[0]));
-  const auto target = drives.ToNative(Absolute(paths.size() > 1 ? paths[1] : "."));
+  const auto target = drives.ToNative(Absolute(targetPath));
   std::error_code ec;
+  if (source && target && options.subfolders) {
+    const fs::path from = fs::weakly_canonical(*source, ec);
+    const fs::path to = fs::weakly_canonical(*target, ec);
+    const auto [fromEnd, toEnd] = std::mismatch(from.begin(), from.end(), to.begin(), to.end());
+    if (fromEnd == from.end() && toEnd != to.end()) {
+      Error("Невозможно выполнить циклическое копирование");
+      exitCode_ = kXcopyFailed;
+      return;
+    }
+  }
+  if (target && (folderTarget || targetPath.ends_with("\\")) && !fs::exists(*target, ec))
+    fs::create_directories(*target, ec);
   if (paths.empty() || paths.size() > 2 || !source || !target || !fs::is_directory(*source, ec) ||
       !fs::is_directory(*target, ec)) {
     Error("Неверный путь - " + (paths.empty() ? std::string() : paths[0]));
-    exitCode_ = kCopyFailed;
+    exitCode_ = kXcopyFailed;
     return;
   }
   const std::set<FileId> running = RunningExecutables();
   int copied = 0;
-  for (auto entry = fs::recursive_directory_iterator(*source, ec);
-       !ec && entry != fs::recursive_directory_iterator(); entry.increment(ec)) {
-    const fs::path to = *target / fs::relative(entry->path(), *source);
-    if (entry->is_directory()) {
-      std::error_code folderError;
-      if (subfolders) {
-        fs::create_directories(to, folderError);
-      } else {
-        entry.disable_recursion_pending();
-      }
-      continue;
-    }
-    struct stat info {};
-    const bool exists = ::lstat(to.c_str(), &info) == 0;
-    // Windows neither overwrites a read-only file nor a running program.
-    const int refusal = !exists                                               ? 0
-                        : (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES
-                        : running.contains(FileId{info.st_dev, info.st_ino})  ? ETXTBSY
-                                                                              : 0;
-    std::error_code copyError =
-        refusal == 0 ? std::error_code() : std::error_code(refusal, std::generic_category());
-    if (!copyError) fs::copy_file(entry->path(), to, fs::copy_options::overwrite_existing, copyError);
-    if (copyError) {
-      Error(drives.ToWindows(to) + "\n" + ErrorReason(copyError.value()) + ".");
-      exitCode_ = kCopyFailed;
-      return;
-    }
-    ++copied;
+  if (!CopyFolder(*source, *target, options, running, copied)) {
+    exitCode_ = kXcopyFailed;
+    return;
   }
   if (!redirection_.discardOutput)
     Print(STDOUT_FILENO, "Скопировано файлов: " + std::to_string(copied) + ".\n");
-  exitCode_ = copied == 0 ? kNothingFound : 0;
+  exitCode_ = copied == 0 ? kXcopyNothingFound : 0;
+}
+
+bool CmdInterpreter::CopyFolder(const fs::path& from, const fs::path& to, const XcopyOptions& options,
+                                const std::set<FileId>& running, int& copied) const {
+  // The files of a folder, then its subfolders, each in NTFS name order.
+  std::vector<std::pair<std::string, fs::directory_entry>> files;
+  std::vector<std::pair<std::string, fs::directory_entry>> folders;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(from, ec)) {
+    auto& list = entry.is_directory(ec) ? folders : files;
+    list.emplace_back(UpperCase(entry.path().filename().string()), entry);
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, entry] : files) {
+    const fs::path destination = to / entry.path().filename();
+    struct stat info {};
+    const bool exists = ::lstat(destination.c_str(), &info) == 0;
+    if (options.onlyExisting && !exists) continue;
+    const bool readOnly = exists && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    // Windows overwrites neither a read-only file (without /r) nor a running program.
+    const int refusal = readOnly && !options.overwriteReadOnly                         ? EACCES
+                        : exists && running.contains(FileId{info.st_dev, info.st_ino}) ? ETXTBSY
+                                                                                       : 0;
+    std::error_code copyError =
+        refusal == 0 ? std::error_code() : std::error_code(refusal, std::generic_category());
+    if (!copyError) fs::copy_file(entry.path(), destination, fs::copy_options::overwrite_existing, copyError);
+    // xcopy's copies are never read-only (/k, which we never write, keeps it).
+    if (!copyError) fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, copyError);
+    if (copyError) {
+      Error(launcher_.Drives().ToWindows(destination) + "\n" + ErrorReason(copyError.value()) + ".");
+      return false;
+    }
+    ++copied;
+  }
+  if (!options.subfolders) return true;
+  for (const auto& [key, entry] : folders) {
+    const fs::path destination = to / entry.path().filename();
+    fs::create_directories(destination, ec);
+    if (!CopyFolder(entry.path(), destination, options, running, copied)) return false;
+  }
+  return true;
 }
 
 void CmdInterpreter::Start(std::string_view arguments) {

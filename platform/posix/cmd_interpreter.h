@@ -1,10 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/posix/running_processes.h"
 #include "platform/posix/shell_launcher.h"
 
 namespace torv::platform::posix {
@@ -24,7 +27,7 @@ class CmdPacing {
 const CmdPacing& RealTimePacing();
 
 // Runs a cmd.exe script of the commands our product writes: chcp, cd, del,
-// ren, xcopy, start, exit, labels with goto, "if [not] exist" and
+// ren, xcopy (/e /s /i /u /r /y /q), start, exit, labels with goto, "if [not] exist" and
 // "if [not] errorlevel", timeout and ping as waits, echo, rem, and programs
 // with their arguments, waited for. The script is read as Windows-1251. A
 // command it cannot run is reported on stderr and the script goes on, as cmd
@@ -39,6 +42,11 @@ class CmdInterpreter {
   int Run(const std::string& script, const std::string& parameters);
 
  private:
+  struct XcopyOptions {
+    bool subfolders = false;         // /e, /s
+    bool onlyExisting = false;       // /u: only files the target already has
+    bool overwriteReadOnly = false;  // /r
+  };
   struct Redirection {
     bool discardOutput = false;
     bool discardErrors = false;
@@ -54,6 +62,8 @@ class CmdInterpreter {
   void DeleteMatching(const std::string& path, bool force, bool recurse);
   void Rename(std::string_view arguments);
   void Xcopy(std::string_view arguments);
+  bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to,
+                  const XcopyOptions& options, const std::set<FileId>& running, int& copied) const;
   void Start(std::string_view arguments);
   void Goto(std::string_view label);
   void If(std::string_view arguments);

@@ -46,6 +46,11 @@ const std::string kUpdateScript =
     "7zG.exe x -r ..\\TORV_AE_install.7z -o..\\update.new\\ -y\r\n"
     "if errorlevel 1 goto failed\r\n"
     "cd ..\\\r\n"
+    "del /s /q /f \"%TEMP%\\TORV_AutoCAD_Installer.update-old\" >nul 2>nul\r\n"
+    "xcopy update.new \"%TEMP%\\TORV_AutoCAD_Installer.update-old\" /e /i /y /q\r\n"
+    "if errorlevel 2 goto unchanged\r\n"
+    "xcopy .\\ \"%TEMP%\\TORV_AutoCAD_Installer.update-old\" /e /u /y /q\r\n"
+    "if errorlevel 2 goto unchanged\r\n"
     "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe.old\r\n"
     "ren TORV_AutoCAD_Installer.exe TORV_AutoCAD_Installer.exe.old\r\n" +
     kMoveAndWait + "timeout /t 1 /nobreak >nul\r\n" + kMoveAndWait + "timeout /t 2 /nobreak >nul\r\n" +
@@ -54,10 +59,16 @@ const std::string kUpdateScript =
     kMoveAndWait +
     "if exist TORV_AutoCAD_Installer.exe.old del TORV_AutoCAD_Installer.exe\r\n"
     "ren TORV_AutoCAD_Installer.exe.old TORV_AutoCAD_Installer.exe\r\n"
+    "xcopy \"%TEMP%\\TORV_AutoCAD_Installer.update-old\" .\\ /e /u /r /y /q\r\n"
+    "if errorlevel 2 goto notrestored\r\n"
     "ren update-manifest.txt update-timeout.txt\r\n"
+    "exit\r\n"
+    ":notrestored\r\n"
+    "ren update-manifest.txt update-restore-failed.txt\r\n"
     "exit\r\n"
     ":failed\r\n"
     "cd ..\\\r\n"
+    ":unchanged\r\n"
     "start cmdrun.cmd\r\n"
     "exit\r\n"
     ":installed\r\n"

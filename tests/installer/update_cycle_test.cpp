@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "installer/installer.h"
 #include "tests/downloads/update_site.h"
@@ -36,6 +39,9 @@ using Lines = std::vector<std::string>;
 constexpr char kOldInstaller[] = "#!/bin/sh\nprintf old > started.txt\n";
 constexpr char kNewInstaller[] = "#!/bin/sh\nprintf new > started.txt\n";
 constexpr char kConnected[] = "Подключение базы выполнено успешно";
+// Where the update script keeps the files it replaces (%TEMP% of the demo
+// machine's user).
+const std::string kKept = "C:\\Users\\Инженер\\AppData\\Local\\Temp\\TORV_AutoCAD_Installer.update-old";
 
 // A program of the old installation that is still running when the update
 // script starts (the old installer ending, with its library loaded): its
@@ -87,8 +93,10 @@ class UpdateCycleTest : public ::testing::Test {
     testing::TempFolder release;
     testing::WriteHostFile(release.Path() / "TORV_AutoCAD_Installer.exe", kNewInstaller);
     testing::WriteHostFile(release.Path() / "Qt6Core.dll", "new library");
+    fs::create_directory(release.Path() / "7z");
+    testing::WriteHostFile(release.Path() / "7z" / "7z.dll", "new 7-Zip library");
     testing::RunShell("cd " + testing::ShellQuoted(release.Path().string()) +
-                      " && 7zz a -bso0 -bsp0 archive.7z TORV_AutoCAD_Installer.exe Qt6Core.dll");
+                      " && 7zz a -bso0 -bsp0 archive.7z TORV_AutoCAD_Installer.exe Qt6Core.dll 7z");
     testing::PublishRelease(isoDate,
                             {{"TORV_AE_install.7z", testing::ReadHostFile(release.Path() / "archive.7z")},
                              {"7z/7zG.exe", sevenZip},
@@ -115,6 +123,16 @@ class UpdateCycleTest : public ::testing::Test {
     const std::string installer = Read("started.txt");
     fs::remove(machine_.Native(kInstaller + "started.txt"));
     return installer;
+  }
+
+  // Every file below the installer's folder, by its path there.
+  std::map<fs::path, std::string> Snapshot() {
+    const fs::path root = machine_.Native(kInstaller);
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+      if (entry.is_regular_file())
+        files[fs::relative(entry.path(), root)] = testing::ReadHostFile(entry.path());
+    return files;
   }
 
   fixtures::Workstation machine_;
@@ -226,11 +244,70 @@ TEST_F(UpdateCycleTest, ScriptThatGaveUpWaitingPutsTheOldProgramBackAndTheNextSt
   const StartResult next = Start();
   EXPECT_TRUE(next.terminateRequested);
   EXPECT_EQ(next.texts, Lines{"Обновление не установлено: программа не завершилась в течение минуты "
-                              "после запуска обновления, и замена файлов прервана."});
+                              "после запуска обновления, и замена файлов прервана. Прежние файлы "
+                              "программы возвращены на место."});
   EXPECT_FALSE(Exists("update-timeout.txt"));
   EXPECT_EQ(Restarted(), "new");
   EXPECT_EQ(Read("Qt6Core.dll"), "new library");
 }
+
+// The last file in copy order stays unwritable for good: the files the
+// script replaced before it must not stay new. Read-only, it is put back
+// over; held by a running program, putting back fails too.
+class UpdateScriptCopyFailureTest : public UpdateCycleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UpdateScriptCopyFailureTest, EveryReplacedFileIsPutBackAndTheNextStartSaysWhatHappened) {
+  const bool held = GetParam();
+  // 7-Zip waits until the test has made the library unwritable.
+  PublishRelease("2024-03-15", "#!/bin/sh\nwhile [ ! -e ../go ]; do sleep 0.1; done\nrm ../go\n"s +
+                                   (fixtures::kSevenZipWrapper + std::strlen("#!/bin/sh\n")));
+  ASSERT_TRUE(Start().terminateRequested);
+  const fs::path library = machine_.Native(kInstaller + "7z\\7z.dll");
+  std::optional<RunningFile> running;
+  if (held) {
+    running.emplace(library, "600");
+  } else {
+    fs::permissions(library, fs::perms::owner_read | fs::perms::group_read);
+  }
+  const auto before = Snapshot();
+  machine_.WriteFile(kInstaller + "go", "");
+
+  const std::string marker = held ? "update-restore-failed.txt" : "update-timeout.txt";
+  ASSERT_TRUE(Eventually([&] { return Exists(marker); }, std::chrono::seconds(90)));
+  EXPECT_EQ(Restarted(std::chrono::seconds(1)), "none");
+  const auto after = Snapshot();
+  for (const auto& [path, bytes] : before) {
+    if (path == "update-manifest.txt") continue;  // the marker now
+    const auto kept = after.find(path);
+    ASSERT_NE(kept, after.end()) << path;
+    EXPECT_EQ(kept->second, bytes) << path;
+  }
+
+  testing::PublishStatus("14.03.2024");
+  const std::string restoreFailed =
+      "Обновление не установлено: замена файлов прервана, и прежние файлы программы не удалось вернуть на "
+      "место.\r\nВерните вручную файлы из папки\r\n" +
+      kKept + "\\\r\nв папку программы\r\n" + kInstaller + "\r\nи удалите файл\r\n" + kInstaller +
+      "update-restore-failed.txt\r\nПока он есть, обновления не устанавливаются.";
+  const StartResult next = Start();
+  EXPECT_FALSE(next.terminateRequested);
+  EXPECT_EQ(next.texts, (Lines{held ? restoreFailed
+                                    : "Обновление не установлено: программа не завершилась в течение минуты "
+                                      "после запуска обновления, и замена файлов прервана. Прежние файлы "
+                                      "программы возвращены на место.",
+                               kConnected}));
+  EXPECT_EQ(machine_.Exists(kKept), held);
+  if (!held) return;
+  // Until the user has put the files back, no update is installed; it is
+  // still due, so the connection is not reported.
+  testing::PublishStatus("15.03.2024");
+  const StartResult later = Start();
+  EXPECT_FALSE(later.terminateRequested);
+  EXPECT_EQ(later.texts, Lines{restoreFailed});
+  EXPECT_TRUE(Exists("update-restore-failed.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadOnlyOrHeld, UpdateScriptCopyFailureTest, ::testing::Bool());
 
 // A script cut off for good (the machine switched off) keeps no start away
 // for ever: after 30 minutes it is taken as ended.

@@ -148,6 +148,48 @@ TEST_F(PosixShellTest, ErrorlevelRenAndXcopyAsCmdHasThem) {
   EXPECT_EQ(Read("C:\\Work\\held\\menu.txt"), "held menu");
 }
 
+// The switches the update script uses to keep and put back files, and the
+// order: a folder's files, then its subfolders, in NTFS name order.
+TEST_F(PosixShellTest, XcopyKeepsOrderAndHasTheSwitchesOfTheUpdateScript) {
+  Write("C:\\Work\\touch.exe", kTouchProgram);
+  Write("C:\\Work\\staged\\zz.txt", "new zz");
+  Write("C:\\Work\\staged\\aa\\x.txt", "new x");
+  Write("C:\\Work\\staged\\bb\\y.txt", "new y");
+  Write("C:\\Work\\zz.txt", "old zz");
+  Write("C:\\Work\\aa\\x.txt", "old x");
+  Write("C:\\Work\\bb\\y.txt", "old y");
+  fs::permissions(Native("C:\\Work\\aa\\x.txt"), fs::perms::owner_read);
+  Write("C:\\Work\\only\\zz.txt", "kept zz");
+  WriteScript("C:\\Work\\copy.cmd",
+              {"xcopy staged .\\ /e /y /q", "if errorlevel 4 touch.exe refused.flag",
+               "xcopy . C:\\Kept /e /i /y /q", "if not errorlevel 1 touch.exe kept.flag",
+               "xcopy staged only /e /u /y /q", "xcopy staged .\\ /e /r /y /q",
+               "if not errorlevel 1 touch.exe replaced.flag", "xcopy .\\ staged\\inner /e /i /y /q",
+               "if errorlevel 4 touch.exe cyclic.flag", "touch.exe done.flag"});
+
+  ASSERT_TRUE(Open("C:\\Work\\copy.cmd"));
+
+  ASSERT_TRUE(Appears("C:\\Work\\done.flag"));
+  // The folder's own file went first; the copy stopped at the read-only one.
+  EXPECT_TRUE(Exists("C:\\Work\\refused.flag"));
+  EXPECT_EQ(Read("C:\\Kept\\zz.txt"), "new zz");
+  EXPECT_EQ(Read("C:\\Kept\\aa\\x.txt"), "old x");
+  EXPECT_EQ(Read("C:\\Kept\\bb\\y.txt"), "old y");
+  // /i made the folder; a copy of a read-only file is not read-only.
+  EXPECT_TRUE(Exists("C:\\Work\\kept.flag"));
+  EXPECT_NE(fs::status(Native("C:\\Kept\\aa\\x.txt")).permissions() & fs::perms::owner_write,
+            fs::perms::none);
+  // /u copies only what the target has.
+  EXPECT_EQ(Read("C:\\Work\\only\\zz.txt"), "new zz");
+  EXPECT_FALSE(Exists("C:\\Work\\only\\aa\\x.txt"));
+  // /r overwrites a read-only file.
+  EXPECT_TRUE(Exists("C:\\Work\\replaced.flag"));
+  EXPECT_EQ(Read("C:\\Work\\aa\\x.txt"), "new x");
+  // No folder is copied into one of its own.
+  EXPECT_TRUE(Exists("C:\\Work\\cyclic.flag"));
+  EXPECT_FALSE(Exists("C:\\Work\\staged\\inner"));
+}
+
 TEST_F(PosixShellTest, StartDoesNotWaitGotoLoopsUntilIfExistAndExitStops) {
   Write("C:\\Work\\late.exe", kLateTouchProgram);
   Write("C:\\Work\\touch.exe", kTouchProgram);

@@ -90,9 +90,12 @@ bool Eventually(Condition condition, std::chrono::milliseconds limit = std::chro
 // AutoCAD holds one.
 class ExclusiveHandle {
  public:
-  explicit ExclusiveHandle(const std::string& path)
-      : handle_(CreateFileW(platform::windows::ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  // By default nobody else may open the file; a loaded library is held with
+  // GENERIC_READ and FILE_SHARE_READ: others may read it, never write it.
+  explicit ExclusiveHandle(const std::string& path, DWORD access = GENERIC_READ | GENERIC_WRITE,
+                           DWORD share = 0)
+      : handle_(CreateFileW(platform::windows::ToWide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~ExclusiveHandle() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
