@@ -1,6 +1,7 @@
 #include "catalog/connection_set.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/access_stand_in/database_for_driver.h"
 
@@ -33,11 +34,35 @@ void ConnectionSet::Connect(const std::string& path) {
   database_->Open(path);
 }
 
+template <typename Send>
+auto ConnectionSet::Sending(SentStatement::Kind kind, const std::string& statement,
+                            const platform::odbc::Parameters& parameters, Send send) {
+  if (!observer_) return send();
+  SentStatement sent{.kind = kind, .statement = statement, .parameters = parameters};
+  try {
+    auto result = send();
+    if constexpr (std::is_same_v<decltype(result), std::int64_t>) sent.rows = result;
+    observer_(sent);
+    return result;
+  } catch (...) {
+    sent.failed = true;
+    observer_(sent);
+    throw;
+  }
+}
+
+std::vector<std::string> ConnectionSet::Tables() {
+  return Sending(SentStatement::Kind::kTables, {}, {}, [&] { return database_->Tables(); });
+}
+
 std::int64_t ConnectionSet::Execute(const std::string& statement,
                                     const platform::odbc::Parameters& parameters) {
-  const std::int64_t rows = database_->Execute(statement, parameters);
-  if (observer_) observer_(statement, rows);
-  return rows;
+  return Sending(SentStatement::Kind::kExecute, statement, parameters,
+                 [&] { return database_->Execute(statement, parameters); });
+}
+
+platform::odbc::Rows ConnectionSet::Select(const std::string& statement) {
+  return Sending(SentStatement::Kind::kSelect, statement, {}, [&] { return database_->Select(statement); });
 }
 
 void ConnectionSet::Commit() {

@@ -22,6 +22,16 @@ struct DatabaseDriver {
 // configured "Microsoft Access Driver (*.mdb)" is not installed and ACE is.
 std::string ChooseDriver(const std::string& configured, const std::vector<std::string>& installed);
 
+// One request to the driver: a statement that returns no rows, a select, or
+// the table list.
+struct SentStatement {
+  enum class Kind { kExecute, kSelect, kTables } kind = Kind::kExecute;
+  std::string statement;  // as written, in Access SQL; empty for kTables
+  platform::odbc::Parameters parameters;
+  bool failed = false;
+  std::int64_t rows = -1;  // changed by a kExecute that succeeded; -1 when the driver does not say
+};
+
 // One of the window's three database sets: a connection with its query and
 // its transaction. Closed until Connect succeeds.
 class ConnectionSet {
@@ -38,7 +48,7 @@ class ConnectionSet {
   // "DBQ=" + the path last given (UTF-8); empty when never given one.
   const std::string& ParameterLine() const { return parameterLine_; }
 
-  std::vector<std::string> Tables() { return database_->Tables(); }
+  std::vector<std::string> Tables();
   // Runs a statement that returns no rows; throws OdbcError with the
   // driver's text. The work stays in the transaction until Commit. Returns
   // the rows it changed, -1 when the driver does not say.
@@ -46,14 +56,19 @@ class ConnectionSet {
   // Ends the transaction. Nothing to commit on a closed set.
   void Commit();
   // Runs a select and fetches all its rows.
-  platform::odbc::Rows Select(const std::string& statement) { return database_->Select(statement); }
+  platform::odbc::Rows Select(const std::string& statement);
 
-  // Told of every statement that ran and the rows it changed; none when
-  // empty. The install log keeps its account of a command this way.
-  using StatementObserver = std::function<void(const std::string& statement, std::int64_t rows)>;
+  // Told of everything handed to the driver, in order, failed or not: the
+  // install log keeps its account of a command this way, and tests see the
+  // Access SQL exactly as it is sent. None when empty.
+  using StatementObserver = std::function<void(const SentStatement&)>;
   void ObserveStatements(StatementObserver observer) { observer_ = std::move(observer); }
 
  private:
+  template <typename Send>
+  auto Sending(SentStatement::Kind kind, const std::string& statement,
+               const platform::odbc::Parameters& parameters, Send send);
+
   DatabaseDriver driver_;
   std::unique_ptr<platform::odbc::Database> database_;
   std::string parameterLine_;

@@ -28,8 +28,9 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
                        .acadLanguage = state_.AcadLanguage,
                        .catalogPath = Edit2Text()};
   const auto started = std::chrono::steady_clock::now();
-  const auto count = [&record](const std::string& statement, std::int64_t rows) {
-    record.CountStatement(statement, rows);
+  const auto count = [&record](const catalog::SentStatement& sent) {
+    if (sent.kind == catalog::SentStatement::Kind::kExecute && !sent.failed)
+      record.CountStatement(sent.statement, sent.rows);
   };
   for (catalog::ConnectionSet* set : {&databases_.install, &databases_.catalog, &databases_.footprint})
     set->ObserveStatements(count);

@@ -35,6 +35,11 @@ const std::string* FindIgnoringCase(const std::vector<std::string>& names, const
   return found == names.end() ? nullptr : &*found;
 }
 
+std::string UnknownInsertField(const std::string& column) {
+  return "Инструкция INSERT INTO содержит неизвестное имя поля \"" + column +
+         "\". Проверьте правильность ввода имени и повторите попытку.";
+}
+
 }  // namespace
 
 StandInDatabase::StandInDatabase(std::shared_ptr<odbc::Environment> environment, std::string driver,
@@ -115,9 +120,11 @@ std::int64_t StandInDatabase::Execute(const std::string& statement, const odbc::
     case Kind::kDelete: {
       std::string text = "DELETE FROM " + SqliteName(table);
       // Access compares texts without regard to letter case.
+      // Access reads a name that is no column as one more parameter.
       if (!parsed.columns.empty()) {
-        text += " WHERE " + SqliteName(StoredColumn(table, parsed.columns[0])) + " = " +
-                parsed.parameters[0] + " COLLATE " + collation_;
+        text += " WHERE " +
+                SqliteName(StoredColumn(table, parsed.columns[0], "Слишком мало параметров. Требуется 1.")) +
+                " = " + parsed.parameters[0] + " COLLATE " + collation_;
       }
       return Run(text, parameters);
     }
@@ -125,7 +132,8 @@ std::int64_t StandInDatabase::Execute(const std::string& statement, const odbc::
       std::string columns;
       std::string values;
       for (std::size_t i = 0; i < parsed.columns.size(); ++i) {
-        columns += (i ? ", " : "") + SqliteName(StoredColumn(table, parsed.columns[i]));
+        columns += (i ? ", " : "") +
+                   SqliteName(StoredColumn(table, parsed.columns[i], UnknownInsertField(parsed.columns[i])));
         values += (i ? ", " : "") + parsed.parameters[i];
       }
       return Run("INSERT INTO " + SqliteName(table) + " (" + columns + ") VALUES (" + values + ")",
@@ -227,11 +235,15 @@ std::vector<std::string> StandInDatabase::ColumnsOf(const std::string& schema,
   return columns;
 }
 
-std::string StandInDatabase::StoredColumn(const std::string& storedTable, const std::string& name) {
+std::string StandInDatabase::StoredColumn(const std::string& storedTable, const std::string& name,
+                                          const std::string& unknownError) {
   auto cached = columns_.find(storedTable);
   if (cached == columns_.end()) cached = columns_.emplace(storedTable, ColumnsOf("main", storedTable)).first;
+  // A missing table: the driver names it.
+  if (cached->second.empty()) return name;
   const std::string* stored = FindIgnoringCase(cached->second, name);
-  return stored ? *stored : name;
+  if (!stored) throw odbc::OdbcError(unknownError);
+  return *stored;
 }
 
 std::string StandInDatabase::InsertSelect(const AccessStatement& statement) {
@@ -255,10 +267,7 @@ std::string StandInDatabase::InsertSelect(const AccessStatement& statement) {
   std::string selected;
   for (const std::string& column : sourceColumns) {
     const std::string* match = FindIgnoringCase(targetColumns, column);
-    if (!match) {
-      throw odbc::OdbcError("Инструкция INSERT INTO содержит неизвестное имя поля \"" + column +
-                            "\". Проверьте правильность ввода имени и повторите попытку.");
-    }
+    if (!match) throw odbc::OdbcError(UnknownInsertField(column));
     names += (names.empty() ? "" : ", ") + SqliteName(*match);
     selected += (selected.empty() ? "" : ", ") + SqliteName(column);
   }

@@ -51,7 +51,10 @@ class StandInDatabase final : public odbc::Database {
   // The name as the database spells it, else as written.
   std::string StoredTable(const std::string& name);
   std::vector<std::string> ColumnsOf(const std::string& schema, const std::string& storedTable);
-  std::string StoredColumn(const std::string& storedTable, const std::string& name);
+  // The column as the table spells it; a name the table lacks throws
+  // 'unknownError', as Access refuses it.
+  std::string StoredColumn(const std::string& storedTable, const std::string& name,
+                           const std::string& unknownError);
   std::string InsertSelect(const AccessStatement& statement);
 
   std::string driver_;

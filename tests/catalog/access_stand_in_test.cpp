@@ -257,6 +257,65 @@ TEST_F(AccessStandIn, RefusesUnknownStatementsAndMissingFiles) {
   EXPECT_FALSE(fs::exists(Native("C:\\db") / "нет.mdb"));
 }
 
+// What the Access driver refuses, the stand-in refuses: a name that is no
+// column of the table, a text field outside 1 to 255 characters, a reserved
+// word as a bare name. In brackets a reserved word is a name.
+TEST_F(AccessStandIn, RefusesWhatTheAccessDriverRefuses) {
+  MakeEmptyDatabase("C:\\db\\default_cat.mdb");
+  auto catalog = Open("C:\\db\\default_cat.mdb");
+  ASSERT_EQ(Run(*catalog, kFootprintCreate), "");
+  ASSERT_EQ(Run(*catalog, kFootprintInsert, {{"f1", "A"}, {"f2", ""}, {"f3", "manufacturer"}, {"f4", ""}}),
+            "");
+  const std::string refused = "Замена драйвера Access не принимает оператор SQL (";
+  struct Case {
+    std::string statement;
+    Parameters parameters;
+    std::string error;
+  };
+  const Case cases[] = {
+      // Access takes the unknown name for a parameter; SQLite would compare
+      // the text "manufacturer" and delete nothing, or everything.
+      {"DELETE * from [ТОРВ] where manufacturer=:kz",
+       {{"kz", "manufacturer"}},
+       "Слишком мало параметров. Требуется 1."},
+      {"insert into [ТОРВ] ([CATALOG],[MANUFACTURER]) VALUES (:f1,:kz)",
+       {{"f1", "B"}, {"kz", "ТОРВ"}},
+       "Инструкция INSERT INTO содержит неизвестное имя поля \"MANUFACTURER\". Проверьте правильность "
+       "ввода имени и повторите попытку."},
+      {"CREATE TABLE [CB] ([CATALOG]varchar(300))",
+       {},
+       refused + "длина текстового поля CATALOG не от 1 до 255: 300):\r\nCREATE TABLE [CB] "
+                 "([CATALOG]varchar(300))"},
+      {"CREATE TABLE [CB] ([CATALOG]varchar(256))",
+       {},
+       refused + "длина текстового поля CATALOG не от 1 до 255: 256):\r\nCREATE TABLE [CB] "
+                 "([CATALOG]varchar(256))"},
+      {"CREATE TABLE [CB] ([CATALOG]varchar(0))",
+       {},
+       refused +
+           "длина текстового поля CATALOG не от 1 до 255: 0):\r\nCREATE TABLE [CB] ([CATALOG]varchar(0))"},
+      {"CREATE TABLE [CB] (CATALOG varchar(60))",
+       {},
+       refused + "зарезервированное слово CATALOG без скобок):\r\nCREATE TABLE [CB] (CATALOG varchar(60))"},
+      {"DELETE * from [ТОРВ] where Catalog=:kz",
+       {{"kz", "A"}},
+       refused + "зарезервированное слово Catalog без скобок):\r\nDELETE * from [ТОРВ] where Catalog=:kz"},
+      {"drop table select", {}, refused + "зарезервированное слово select без скобок):\r\ndrop table select"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(*catalog, c.statement, c.parameters), c.error) << c.statement;
+  EXPECT_THROW(catalog->Select("SELECT * FROM select"), OdbcError);
+  EXPECT_EQ(Column(*catalog, "ТОРВ", "CATALOG"), std::vector<std::string>{"A"});
+  EXPECT_EQ(catalog->Tables(), std::vector<std::string>{"ТОРВ"});
+
+  // The longest text field, and reserved words in brackets, are names.
+  EXPECT_EQ(Run(*catalog, "CREATE TABLE [select] ([CATALOG]varchar(255) not null,[TYPE]varchar(1))"), "");
+  EXPECT_EQ(Run(*catalog, "insert into [select] ([Catalog]) VALUES (:c)", {{"c", std::string(255, 'x')}}),
+            "");
+  EXPECT_EQ(Column(*catalog, "select", "CATALOG"), std::vector<std::string>{std::string(255, 'x')});
+  EXPECT_EQ(Run(*catalog, "DELETE * from [select] where [CATALOG]=:kz", {{"kz", std::string(255, 'x')}}), "");
+  EXPECT_TRUE(Column(*catalog, "select", "CATALOG").empty());
+}
+
 TEST_F(AccessStandIn, HostilePathsStayInsideTheirAttributeOrText) {
   // A quote cannot end the IN text: it is doubled as Access SQL does.
   const std::string folder = "C:\\b'c\\";

@@ -667,5 +667,25 @@ TEST_F(UpdateCheckTest, ManualUpdateHandsTheArchiveAddressToTheBrowser) {
   EXPECT_EQ(shell_.calls[0].show, platform::ShowCommand::kHidden);
 }
 
+// The CA bundle config.ini names cannot be read: the download error box,
+// then the check goes on without it (and so fails the server's certificate).
+TEST_F(UpdateCheckTest, UnreadableCaBundleIsReportedAndTheCheckGoesOn) {
+  WriteConfig("14.03.2024");
+  PublishStatus("15.03.2024");
+  services_.files.DeleteFile(kInstaller + "test-ca.pem"s);
+
+  EXPECT_FALSE(Run().terminateRequested);
+
+  const std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(
+      texts[0],
+      " Ошибка скачивания файла: Не удалось прочитать файл: C:\\ТОРВ AutoCAD Installer\\test-ca.pem (Не "
+      "удается найти указанный файл)");
+  EXPECT_EQ(texts[1],
+            "Проверьте наличие подключения к интернету и даты последнего обновления в файле:\r\n"
+            "C:\\ТОРВ AutoCAD Installer\\data\\status_up.ini");
+}
+
 }  // namespace
 }  // namespace torv::downloads

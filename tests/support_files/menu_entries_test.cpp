@@ -37,6 +37,8 @@ TEST_F(MenuEntriesTest, AddPutsTheEntryThreeLinesAfterEachMainPageAndThePageAtTh
       {"main page among the last two lines", "x\r\n**M0\r\nD0\r\n", "x\r\n**M0\r\nD0\r\n" + kPageBytes},
       {"quoted page name", "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n",
        "(\"**M0\")\r\nD0\r\nIEC\r\nA|b|c\r\n" + kPageBytes},
+      {"quote before the page name only", "\"**M0 страница\r\nD0\r\nIEC\r\n",
+       "\"**M0 страница\r\nD0\r\nIEC\r\n" + kEntry + kPageBytes},
       {"no main page", "**M3\r\nD5W\r\nIEC\r\nA|b|c\r\n", "**M3\r\nD5W\r\nIEC\r\nA|b|c\r\n" + kPageBytes},
       {"empty file", "", kPageBytes},
       {"marker inside a line", "; **M0 page\r\nD0\r\nIEC\r\n",
