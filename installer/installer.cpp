@@ -101,9 +101,7 @@ void Installer::FollowChosenVersion() {
       environment::FindUserFolders(services_.environment, services_.knownFolders, state_.UserProfileDir),
       state_.PublicDir, view_.versions.ChosenUnits(), state_);
   if (!state_.TemplatePath.empty()) {
-    ApplyProjectTemplate(services_.files, state_.TemplatePath,
-                         {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
-                          state_.LibsDir, state_.MenuFilePath, state_.SupportDir});
+    ApplyProjectTemplate(services_.files, state_.TemplatePath, TemplateFields());
   }
 }
 
@@ -138,10 +136,17 @@ void Installer::ChooseTemplate() {
 }
 
 void Installer::ChooseTemplateWith(platform::Dialogs& dialogs) {
-  ChooseProjectTemplate(services_.files, dialogs,
-                        {templateDialogFileName_, state_.WorkingDirectory, state_.TemplatePath,
-                         state_.LibsDir, state_.MenuFilePath, state_.SupportDir},
+  ChooseProjectTemplate(services_.files, dialogs, TemplateFields(),
                         [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
+}
+
+ProjectTemplateFields Installer::TemplateFields() {
+  return {.dialogFileName = templateDialogFileName_,
+          .workingDirectory = state_.WorkingDirectory,
+          .templatePath = state_.TemplatePath,
+          .libsDir = state_.LibsDir,
+          .menuFilePath = state_.MenuFilePath,
+          .supportDir = state_.SupportDir};
 }
 
 void Installer::ChooseModelFolder() {
@@ -179,8 +184,14 @@ catalog::CatalogCommand Installer::CatalogCommandOnView() {
           dialogs_,
           *this,
           *this,
-          {state_.MenuFilePath, state_.SelectedGroupCodes, state_.SupportDir, state_.ImagesDir,
-           state_.LibsDir, state_.UserProfileDir, state_.AcadVersion, state_.AcadRelease},
+          {.menuFilePath = state_.MenuFilePath,
+           .selectedGroupCodes = state_.SelectedGroupCodes,
+           .supportDir = state_.SupportDir,
+           .imagesDir = state_.ImagesDir,
+           .libsDir = state_.LibsDir,
+           .userProfileDir = state_.UserProfileDir,
+           .acadVersion = state_.AcadVersion,
+           .acadRelease = state_.AcadRelease},
           [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }};
 }
 
@@ -189,8 +200,11 @@ catalog::CommandOutcome Installer::GenerateFootprints() {
     dialogs_.ResetErrorCount();
     const bool finished = catalog::GenerateFootprintTable(
         databases_,
-        {Edit2Text(), state_.UserProfileDir, state_.AcadVersion, services_.executableDirectory,
-         [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
+        {.catalogPath = Edit2Text(),
+         .userProfileDir = state_.UserProfileDir,
+         .acadVersion = state_.AcadVersion,
+         .executableDirectory = services_.executableDirectory,
+         .beforeFirstWrite = [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
         services_.files, services_.locale, dialogs_, *this);
     return {finished, dialogs_.ErrorCount()};
   });

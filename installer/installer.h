@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "settings/installer_settings.h"
 #include "support_files/progress_view.h"
+#include "support_files/project_template.h"
 
 namespace torv::installer {
 
@@ -150,6 +151,8 @@ class Installer : private environment::TargetControls,
   // folders.
   bool FoldersMissing();
   catalog::CatalogCommand CatalogCommandOnView();
+  // The state the project template reads and changes.
+  ProjectTemplateFields TemplateFields();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
   downloads::ModelPackageReport RunModelPackage();
   // config.ini's installer settings, read at each use so that an
