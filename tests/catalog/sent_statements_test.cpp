@@ -212,11 +212,25 @@ TEST_F(SentStatementsTest, EachRemovalStatementThatFailsIsReportedWithItsOwnText
 
   // TRMS, unlocked, is cleared without a word.
   const std::string damaged = "\r\n[SQLite]no such module: damaged (1)";
-  EXPECT_EQ(Texts(), (Lines{" Ошибка при очистке таблицы CB\r\n[SQLite]запись заблокирована (19)",
-                            " Ошибка при очистке таблицы _PINLIST_ТОРВ" + damaged,
-                            " Ошибка при удалении таблицы _PINLIST_ТОРВ" + damaged,
-                            " Ошибка при очистке габаритной таблицы ТОРВ" + damaged,
-                            " Ошибка при удалении таблицы ТОРВ" + damaged, "Удаление завершено с ошибками: 5"}));
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке таблицы CB\r\n[SQLite]запись заблокирована (19)",
+                   " Ошибка при очистке таблицы _PINLIST_ТОРВ" + damaged,
+                   " Ошибка при удалении таблицы _PINLIST_ТОРВ" + damaged,
+                   " Ошибка при очистке габаритной таблицы ТОРВ" + damaged,
+                   " Ошибка при удалении таблицы ТОРВ" + damaged, "Удаление завершено с ошибками: 5"}));
+}
+
+TEST_F(SentStatementsTest, AFootprintTableThatCannotBeEmptiedIsReportedByTheInstallation) {
+  view_.listBox2 = {"Клеммы"};
+  Install();
+  LockRows(kCatalogs + "footprint_lookup.mdb", "ТОРВ");
+  user_.messages.clear();
+
+  Install();
+
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке габаритной таблицы ТОРВ\r\n[SQLite]запись заблокирована (19)",
+                   "Установка базы завершена с ошибками: 1"}));
 }
 
 TEST_F(SentStatementsTest, TheFootprintGenerationReadsEverySourceTableAndInsertsWithItsOwnText) {
