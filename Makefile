@@ -56,7 +56,7 @@ bench-3d: build
 	LANG=ru_RU.UTF-8 build/default/bench/download/bench_3d
 
 screenshots: build
-	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/app/torv_screenshots build/screenshots
+	LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=offscreen build/default/tools/torv_screenshots build/screenshots
 	@echo "screenshots: build/screenshots/page1.png page2.png page3.png"
 
 clean:

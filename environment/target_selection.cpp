@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "environment/catalog_path_version.h"
+#include "platform/current_directory_guard.h"
 #include "platform/text_search.h"
 
 namespace torv::environment {
@@ -22,27 +23,6 @@ bool AllFilled(const TargetControls& controls) {
          !controls.Edit2Text().empty();
 }
 
-// Puts the current directory back when the handler ends, however it ends.
-class CurrentDirectoryGuard {
- public:
-  CurrentDirectoryGuard(platform::FileSystem& files, std::string& saved) : files_(files), saved_(saved) {
-    saved_ = files_.CurrentDirectory();
-  }
-  ~CurrentDirectoryGuard() {
-    try {
-      files_.SetCurrentDirectory(saved_);
-    } catch (...) {
-      // The folder we started in vanished; nothing sensible is left to do.
-    }
-  }
-  CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
-  CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
-
- private:
-  platform::FileSystem& files_;
-  std::string& saved_;
-};
-
 }  // namespace
 
 void FollowCatalogPath(const std::string& path, TargetControls& controls, const CatalogOpener& openCatalog,
@@ -57,7 +37,7 @@ void FollowCatalogPath(const std::string& path, TargetControls& controls, const 
 bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) {
   picker.settingsIni =
       std::make_unique<settings::IniFile>(picker.files, picker.executableDirectory + "config.ini");
-  CurrentDirectoryGuard restore(picker.files, picker.workingDirectory);
+  platform::CurrentDirectoryGuard restore(picker.files, picker.workingDirectory);
 
   platform::FileDialogRequest request;
   request.filter = "Файлы базы данных access|*.mdb|Microsoft Access|Microsoft Access";

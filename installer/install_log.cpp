@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 #include "installer/message_text.h"
 
@@ -108,13 +107,9 @@ std::string FormatRecord(const CommandRecord& record, const std::string& decimal
 
 std::string FormatBoxRecord(const platform::DateTime& shown, const platform::MessageBox& box,
                             platform::MessageButton answer) {
-  static const std::map<platform::MessageButton, std::string> kAnswers = {
-      {platform::MessageButton::Ok, "ОК"},
-      {platform::MessageButton::Yes, "Да"},
-      {platform::MessageButton::Cancel, "Отмена"}};
   std::string text = "=== " + Stamp(shown) + " Сообщение ===\r\n";
   for (const char c : MessageText(box)) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return text + "\r\nОтвет: " + kAnswers.at(answer) + "\r\n\r\n";
+  return text + "\r\nОтвет: " + AnswerText(answer) + "\r\n\r\n";
 }
 
 void AppendToInstallLog(platform::FileSystem& files, const std::string& logPath, const std::string& text) {

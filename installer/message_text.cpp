@@ -17,6 +17,18 @@ const char* KindName(platform::MessageKind kind) {
 
 }  // namespace
 
+const char* AnswerText(platform::MessageButton button) {
+  switch (button) {
+    case platform::MessageButton::Ok:
+      return "ОК";
+    case platform::MessageButton::Yes:
+      return "Да";
+    case platform::MessageButton::Cancel:
+      return "Отмена";
+  }
+  return "";
+}
+
 std::string MessageText(const platform::MessageBox& box) {
   std::string text = std::string(KindName(box.kind)) + ": ";
   std::size_t start = 0;

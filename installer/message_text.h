@@ -10,4 +10,7 @@ namespace torv::installer {
 // then its text, each further line of the text indented by two blanks.
 std::string MessageText(const platform::MessageBox& box);
 
+// The text of the button that answered a box, as the box shows it.
+const char* AnswerText(platform::MessageButton button);
+
 }  // namespace torv::installer

@@ -4,28 +4,12 @@
 
 namespace torv::installer {
 
-namespace {
-
-const char* ButtonName(platform::MessageButton button) {
-  switch (button) {
-    case platform::MessageButton::Ok:
-      return "OK";
-    case platform::MessageButton::Yes:
-      return "Да";
-    case platform::MessageButton::Cancel:
-      return "Отмена";
-  }
-  return "";
-}
-
-}  // namespace
-
 platform::MessageButton RecordingDialogs::Show(const platform::MessageBox& box) {
   if (messages_) {
     messages_->push_back(MessageText(box));
     const platform::MessageButton answer = shown_.Show(box);
     // A question's answer belongs beside it.
-    if (box.buttons.size() > 1) messages_->push_back(std::string("  Ответ: ") + ButtonName(answer));
+    if (box.buttons.size() > 1) messages_->push_back(std::string("  Ответ: ") + AnswerText(answer));
     return answer;
   }
   const platform::MessageButton answer = shown_.Show(box);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/case_folding.h"
+#include "platform/current_directory_guard.h"
 #include "platform/text_encoding.h"
 #include "platform/text_search.h"
 #include "platform/utf8.h"
@@ -166,18 +167,8 @@ void ApplyProjectTemplate(platform::FileSystem& files, const std::string& projec
 void ChooseProjectTemplate(platform::FileSystem& files, platform::Dialogs& dialogs,
                            const ProjectTemplateFields& fields,
                            const std::function<void(const std::string&)>& showTemplatePath) {
-  fields.workingDirectory = files.CurrentDirectory();
-  try {
-    ChooseAndApply(files, dialogs, fields, showTemplatePath);
-  } catch (...) {
-    try {
-      files.SetCurrentDirectory(fields.workingDirectory);
-    } catch (...) {
-      // the first error is the one the user must see
-    }
-    throw;
-  }
-  files.SetCurrentDirectory(fields.workingDirectory);
+  platform::CurrentDirectoryGuard restore(files, fields.workingDirectory);
+  ChooseAndApply(files, dialogs, fields, showTemplatePath);
 }
 
 }  // namespace torv

@@ -116,6 +116,18 @@ TEST_F(ModelDownloadTest, WhatTheServerGetsWrongIsSaidAndNothingIsReplaced) {
   }
 }
 
+// A server that sends more than it announced: the step takes SIZE bytes and
+// no more, whatever follows on the connection.
+TEST_F(ModelDownloadTest, NoMoreThanTheAnnouncedSizeIsTaken) {
+  const testing::FtpServer server({}, 0, {.announcedSize = 3000});
+  server.Publish("autocad/3D.7z", std::string(5000, 'm'));
+
+  const Lines texts = Step(server);
+
+  for (const auto& text : texts) ADD_FAILURE() << text;
+  EXPECT_EQ(machine_.ReadFile(kFolder + "3D.7z"s), std::string(3000, 'm'));
+}
+
 // A server that sends just fast enough never to stall still ends the step
 // at 'transferBase' + SIZE at the minimum rate (shortened here).
 TEST_F(ModelDownloadTest, ATricklingServerEndsTheStepWithinItsBound) {

@@ -5,9 +5,7 @@
 #include <cstdio>
 
 #include "app/form1.h"
-#include "platform/network.h"
-#include "platform/posix/simulation.h"
-#include "platform/signature.h"
+#include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
 
@@ -22,14 +20,11 @@ int main(int argc, char** argv) {
 
   const torv::fixtures::Workstation workstation;
   workstation.BuildDemoMachine();
-  const auto system = torv::platform::posix::CreateSimulatedServices(workstation.Simulation());
-  const auto network = torv::platform::CreateNetwork();
-  const auto verifier = torv::platform::CreateSignatureVerifier();
   // Whatever the start-up asks is answered without a screen.
   torv::fixtures::ScriptedUser user;
-  const torv::platform::Services services = system->Bind({user, *network, *verifier});
+  torv::fixtures::BoundServices bound(workstation.Simulation(), user);
 
-  torv::app::TForm1 Form1(services);
+  torv::app::TForm1 Form1(bound.Services());
   Form1.show();
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!folder.mkpath(QStringLiteral("."))) return 1;
