@@ -80,12 +80,23 @@ class SentStatementsTest : public CatalogCommandTest {
                            services_->files, services_->locale, dialogs_, progress_);
   }
   // SQLite itself on a database file, for what the installer never sends.
-  void RunSqlite(const std::string& database, const std::string& statement) {
+  void RunSqlite(const std::string& database, const Lines& statements) {
     platform::odbc::OdbcDatabase sqlite(std::make_shared<platform::odbc::Environment>(), "SQLite3",
                                         services_->databasePath);
     sqlite.Open(database);
-    sqlite.Execute(statement, {});
+    for (const std::string& statement : statements) sqlite.Execute(statement, {});
     sqlite.Commit();
+  }
+  // A table whose deletes fail, as under another user's record lock.
+  void LockRows(const std::string& database, const std::string& table) {
+    RunSqlite(database, {"CREATE TRIGGER \"locked\" BEFORE DELETE ON \"" + table +
+                         "\" BEGIN SELECT RAISE(FAIL, 'запись заблокирована'); END"});
+  }
+  // A damaged table: listed, but every statement on it, the drop too, fails.
+  void DamageTable(const std::string& database, const std::string& table) {
+    RunSqlite(database, {"DROP TABLE \"" + table + "\"", "PRAGMA writable_schema=ON",
+                         "INSERT INTO sqlite_master VALUES ('table', '" + table + "', '" + table +
+                             "', 0, 'CREATE VIRTUAL TABLE \"" + table + "\" USING damaged()')"});
   }
 
   Lines sent_;
@@ -130,7 +141,7 @@ TEST_F(SentStatementsTest, ExtraTablesThatCannotBeMadeAreEachReported) {
   const std::string catalog = kCatalogs + "запросы.mdb";
   workstation_.WriteGroupTables(catalog, {"CB"}, {});
   for (const char* name : {"PNEU-GAU", "PNEU-VAC", "TRMS"})
-    RunSqlite(catalog, "CREATE VIEW \"" + std::string(name) + "\" AS SELECT 1 AS \"CATALOG\"");
+    RunSqlite(catalog, {"CREATE VIEW \"" + std::string(name) + "\" AS SELECT 1 AS \"CATALOG\""});
   sets_->catalog.Connect(catalog);
   view_.edit2 = catalog;
   view_.listBox2 = {"Автоматические выключатели"};
@@ -152,8 +163,8 @@ TEST_F(SentStatementsTest, ExtraTablesThatCannotBeMadeAreEachReported) {
 // of its Cyrillic letters: the create fails, the maker's table is dropped,
 // the create fails again on the other, which has no manufacturer column.
 TEST_F(SentStatementsTest, APinListTableThatCannotBeReplacedIsReportedAtEachOfItsSteps) {
-  RunSqlite(catalogPath_, "CREATE TABLE \"_PINLIST_ТОРВ\" (\"manufacturer\" TEXT, \"CATALOG\" TEXT)");
-  RunSqlite(catalogPath_, "CREATE TABLE \"_PINLIST_Торв\" (\"CATALOG\" TEXT)");
+  RunSqlite(catalogPath_, {"CREATE TABLE \"_PINLIST_ТОРВ\" (\"manufacturer\" TEXT, \"CATALOG\" TEXT)",
+                           "CREATE TABLE \"_PINLIST_Торв\" (\"CATALOG\" TEXT)"});
   sets_->catalog.Connect(catalogPath_);
   view_.listBox2 = {"Клеммы"};
 
@@ -186,6 +197,40 @@ TEST_F(SentStatementsTest, TheRemovalClearsAndDropsWithItsOwnTexts) {
                    "catalog drop table [_PINLIST_ТОРВ]", "footprint tables", "footprint delete * from ТОРВ",
                    "footprint drop table ТОРВ"}));
   EXPECT_EQ(Texts().back(), "Удаление завершено успешно");
+}
+
+TEST_F(SentStatementsTest, EachRemovalStatementThatFailsIsReportedWithItsOwnText) {
+  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  Install();
+  LockRows(catalogPath_, "CB");
+  DamageTable(catalogPath_, "_PINLIST_ТОРВ");
+  DamageTable(kCatalogs + "footprint_lookup.mdb", "ТОРВ");
+  sets_->catalog.Connect(catalogPath_);
+  user_.messages.clear();
+
+  Remove();
+
+  // TRMS, unlocked, is cleared without a word.
+  const std::string damaged = "\r\n[SQLite]no such module: damaged (1)";
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке таблицы CB\r\n[SQLite]запись заблокирована (19)",
+                   " Ошибка при очистке таблицы _PINLIST_ТОРВ" + damaged,
+                   " Ошибка при удалении таблицы _PINLIST_ТОРВ" + damaged,
+                   " Ошибка при очистке габаритной таблицы ТОРВ" + damaged,
+                   " Ошибка при удалении таблицы ТОРВ" + damaged, "Удаление завершено с ошибками: 5"}));
+}
+
+TEST_F(SentStatementsTest, AFootprintTableThatCannotBeEmptiedIsReportedByTheInstallation) {
+  view_.listBox2 = {"Клеммы"};
+  Install();
+  LockRows(kCatalogs + "footprint_lookup.mdb", "ТОРВ");
+  user_.messages.clear();
+
+  Install();
+
+  EXPECT_EQ(Texts(),
+            (Lines{" Ошибка при очистке габаритной таблицы ТОРВ\r\n[SQLite]запись заблокирована (19)",
+                   "Установка базы завершена с ошибками: 1"}));
 }
 
 TEST_F(SentStatementsTest, TheFootprintGenerationReadsEverySourceTableAndInsertsWithItsOwnText) {
