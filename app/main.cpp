@@ -1,7 +1,6 @@
 #include <QApplication>
 
 #include "app/form1.h"
-#include "app/host_paths.h"
 #include "app/qt_dialogs.h"
 #include "app/window_placement.h"
 #include "installer/instance.h"
@@ -17,7 +16,7 @@ int main(int argc, char** argv) {
   const auto system = torv::platform::CreateSystemServices();
   const auto network = torv::platform::CreateNetwork();
   const auto verifier = torv::platform::CreateSignatureVerifier();
-  torv::app::QtDialogs dialogs(torv::app::WindowsToHostPath(), torv::app::HostToWindowsPath());
+  torv::app::QtDialogs dialogs(system->HostPaths());
   const torv::platform::Services services = system->Bind({dialogs, *network, *verifier});
 
   // One installer at a time per folder: two would hold each other's databases.

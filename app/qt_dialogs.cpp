@@ -50,8 +50,8 @@ QString TextOf(MessageButton button) {
   return QString();
 }
 
-QString HostPath(const QtDialogs::PathConversion& toHost, const std::string& windowsPath) {
-  return windowsPath.empty() ? QString() : QString::fromStdString(toHost(windowsPath));
+QString HostPath(const platform::HostPathConversions& hostPaths, const std::string& windowsPath) {
+  return windowsPath.empty() ? QString() : QString::fromStdString(hostPaths.fromWindows(windowsPath));
 }
 
 }  // namespace
@@ -67,8 +67,7 @@ QString QtFilter(const std::string& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
-QtDialogs::QtDialogs(PathConversion windowsToHost, PathConversion hostToWindows)
-    : windowsToHost_(std::move(windowsToHost)), hostToWindows_(std::move(hostToWindows)) {}
+QtDialogs::QtDialogs(platform::HostPathConversions hostPaths) : hostPaths_(std::move(hostPaths)) {}
 
 MessageButton QtDialogs::Show(const platform::MessageBox& box) {
   // Titled with the program's name, so that a user (and a test) can tell
@@ -89,7 +88,7 @@ MessageButton QtDialogs::Show(const platform::MessageBox& box) {
 }
 
 std::optional<std::string> QtDialogs::OpenFile(const platform::FileDialogRequest& request) {
-  QString start = HostPath(windowsToHost_, request.initialDirectory);
+  QString start = HostPath(hostPaths_, request.initialDirectory);
   if (!request.fileName.empty()) {
     start =
         (start.isEmpty() ? QString() : start + QLatin1Char('/')) + QString::fromStdString(request.fileName);
@@ -97,14 +96,14 @@ std::optional<std::string> QtDialogs::OpenFile(const platform::FileDialogRequest
   const QString chosen =
       QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), start, QtFilter(request.filter));
   if (chosen.isEmpty()) return std::nullopt;
-  return hostToWindows_(chosen.toStdString());
+  return hostPaths_.toWindows(chosen.toStdString());
 }
 
 std::optional<std::string> QtDialogs::SelectFolder(const std::string& initialDirectory) {
   const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(),
-                                                           HostPath(windowsToHost_, initialDirectory));
+                                                           HostPath(hostPaths_, initialDirectory));
   if (chosen.isEmpty()) return std::nullopt;
-  return hostToWindows_(chosen.toStdString());
+  return hostPaths_.toWindows(chosen.toStdString());
 }
 
 }  // namespace torv::app

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
 
 #include "platform/dialogs.h"
+#include "platform/services.h"
 
 namespace torv::app {
 
@@ -14,21 +14,18 @@ namespace torv::app {
 QString QtFilter(const std::string& filter);
 
 // The dialogs of the product shown with Qt. The file dialogs work on host
-// paths, so the caller supplies the conversions between Windows paths and
-// host paths.
+// paths, so the caller supplies the system's conversions between Windows
+// paths and host paths.
 class QtDialogs : public platform::Dialogs {
  public:
-  using PathConversion = std::function<std::string(const std::string&)>;
-
-  QtDialogs(PathConversion windowsToHost, PathConversion hostToWindows);
+  explicit QtDialogs(platform::HostPathConversions hostPaths);
 
   platform::MessageButton Show(const platform::MessageBox& box) override;
   std::optional<std::string> OpenFile(const platform::FileDialogRequest& request) override;
   std::optional<std::string> SelectFolder(const std::string& initialDirectory) override;
 
  private:
-  PathConversion windowsToHost_;
-  PathConversion hostToWindows_;
+  platform::HostPathConversions hostPaths_;
 };
 
 }  // namespace torv::app

@@ -22,8 +22,6 @@
 #include "catalog/footprint_generation.h"
 #include "catalog/series/footprint_matching.h"
 #include "catalog/series/series_table_loader.h"
-#include "platform/posix/drive_map.h"
-#include "platform/posix/simulation.h"
 #include "platform/text_encoding.h"
 #include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/empty_database.h"
@@ -165,11 +163,7 @@ int main(int argc, char** argv) {
       fixtures::ScriptedUser nobody;
       fixtures::BoundServices bound(machine.Simulation(), nobody);
       const platform::Services& services = bound.Services();
-      const platform::posix::DriveMap drives(machine.DrivesRoot());
-      const catalog::DatabaseDriver driver{"SQLite3", [&drives](const std::string& path) {
-                                             const auto native = drives.ToNative(path);
-                                             return native ? native->string() : std::string();
-                                           }};
+      const catalog::DatabaseDriver driver{"SQLite3", services.databases};
       MakeInstallDatabase(machine, driver, source);
 
       // Timed in turns, best of each.

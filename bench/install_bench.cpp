@@ -156,7 +156,7 @@ InstallTimes InstallSeconds(const Machine& machine, const platform::Services& se
   const std::string version = "2018", release = "R22.0";
 
   const double start = bench::CpuSeconds();
-  catalog::ConnectionSets sets(catalog::DatabaseDriver{"SQLite3", services.databasePath});
+  catalog::ConnectionSets sets(catalog::DatabaseDriver{"SQLite3", services.databases});
   sets.catalog.Connect(machine.CatalogPath());
   catalog::InstallCatalog({sets,
                            files,

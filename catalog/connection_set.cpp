@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "platform/access_stand_in/database_for_driver.h"
-
 namespace torv::catalog {
 namespace {
 
@@ -24,9 +22,7 @@ std::string ChooseDriver(const std::string& configured, const std::vector<std::s
 
 ConnectionSet::ConnectionSet(std::shared_ptr<platform::odbc::Environment> environment,
                              const DatabaseDriver& driver)
-    : driver_(driver),
-      database_(platform::access_stand_in::DatabaseForDriver(std::move(environment), driver.name,
-                                                             driver.nativePath)) {}
+    : driver_(driver), database_(driver.databases(std::move(environment), driver.name)) {}
 
 void ConnectionSet::Connect(const std::string& path) {
   database_->Close();

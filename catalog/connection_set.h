@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/database_factory.h"
 #include "platform/odbc/database.h"
 #include "platform/odbc/odbc_environment.h"
 
 namespace torv::catalog {
 
 // How the installer reaches its databases: the ODBC driver's name (a
-// setting) and how a Windows path becomes the path the driver is given.
+// setting) and the platform's factory of the databases that drivers open.
 struct DatabaseDriver {
   std::string name;
-  platform::odbc::PathMapper nativePath;
+  platform::DatabaseFactory databases;
 };
 
 // The Access driver of config.ini, or the 64-bit ACE driver when the

@@ -31,7 +31,7 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
   const std::string driver =
       catalog::ChooseDriver(configured.driver.empty() ? services.defaultDatabaseDriver : configured.driver,
                             environment->InstalledDrivers());
-  return catalog::ConnectionSets(catalog::DatabaseDriver{driver, services.databasePath}, environment);
+  return catalog::ConnectionSets(catalog::DatabaseDriver{driver, services.databases}, environment);
 }
 
 // While 7-Zip unpacks into the model folders, nothing may delete them or

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/database_factory.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/system_services.h"
@@ -40,6 +41,8 @@ struct Services {
   // The path an ODBC driver is given for a Windows path of a database file;
   // empty when the path has no place on this system.
   std::function<std::string(const std::string&)> databasePath;
+  // The databases of the ODBC drivers, reaching their files by databasePath.
+  DatabaseFactory databases;
   // The ODBC driver that opens .mdb files when config.ini names none.
   std::string defaultDatabaseDriver;
   // What names the installer's instance lock (AcquireInstanceLock): its
@@ -49,21 +52,28 @@ struct Services {
 
   // The same services showing their messages through other dialogs.
   Services WithDialogs(Dialogs& other) const {
-    return {files,        environment,
-            knownFolders, disks,
-            processes,    shell,
-            locale,       clock,
-            other,        network,
-            verifier,     executableDirectory,
-            databasePath, defaultDatabaseDriver,
+    return {files,        environment, knownFolders,
+            disks,        processes,   shell,
+            locale,       clock,       other,
+            network,      verifier,    executableDirectory,
+            databasePath, databases,   defaultDatabaseDriver,
             instanceKey};
   }
+};
+
+// How the host's own paths (those of a file dialog) relate to the product's
+// Windows paths on this system. An unmappable path converts to an empty text.
+struct HostPathConversions {
+  std::function<std::string(const std::string&)> fromWindows;
+  std::function<std::string(const std::string&)> toWindows;
 };
 
 // The services of the system we run on.
 class SystemServices {
  public:
   virtual ~SystemServices() = default;
+  // Known before binding: the program's dialogs, which Bind takes, need them.
+  virtual HostPathConversions HostPaths() const = 0;
   virtual Services Bind(const ProgramServices& program) = 0;
 };
 

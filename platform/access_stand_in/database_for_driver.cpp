@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/access_stand_in/stand_in_database.h"
 #include "platform/odbc/odbc_database.h"
@@ -33,6 +34,13 @@ std::unique_ptr<odbc::Database> DatabaseForDriver(std::shared_ptr<odbc::Environm
                                              TextFoldingExtension(), TraceFile());
   }
   return std::make_unique<odbc::OdbcDatabase>(std::move(environment), driver, std::move(nativePath));
+}
+
+DatabaseFactory DatabasesFor(odbc::PathMapper nativePath) {
+  return [nativePath = std::move(nativePath)](std::shared_ptr<odbc::Environment> environment,
+                                              const std::string& driver) {
+    return DatabaseForDriver(std::move(environment), driver, nativePath);
+  };
 }
 
 }  // namespace torv::platform::access_stand_in

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/access_stand_in/database_for_driver.h"
 #include "platform/case_folding.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_clock.h"
@@ -37,15 +38,26 @@ class SimulatedServices : public SystemServices {
   SimulatedServices(const SimulatedServices&) = delete;
   SimulatedServices& operator=(const SimulatedServices&) = delete;
 
+  // The simulated drives, as the file system maps them.
+  HostPathConversions HostPaths() const override {
+    return {.fromWindows =
+                [drives = drives_](const std::string& path) {
+                  const auto native = drives.ToNative(path);
+                  return native ? native->string() : std::string();
+                },
+            .toWindows = [drives = drives_](const std::string& path) { return drives.ToWindows(path); }};
+  }
+
   Services Bind(const ProgramServices& program) override {
-    Services services{
-        files_, environment_,    knownFolders_,   disks_,           processes_,           shell_, locale_,
-        clock_, program.dialogs, program.network, program.verifier, executableDirectory_, {},     {}};
+    Services services{files_,          environment_,    knownFolders_,    disks_,
+                      processes_,      shell_,          locale_,          clock_,
+                      program.dialogs, program.network, program.verifier, executableDirectory_};
     services.databasePath = [this](const std::string& path) {
       if (path.empty()) return std::string();
       const auto native = drives_.ToNative(windows_path::Absolute(path, files_.CurrentDirectory()));
       return native ? native->string() : std::string();
     };
+    services.databases = access_stand_in::DatabasesFor(services.databasePath);
     // The SQLite ODBC driver stands in for the Access driver here.
     services.defaultDatabaseDriver = "SQLite3";
     services.instanceKey = InstanceKey();

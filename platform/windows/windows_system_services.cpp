@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <memory>
 #include <utility>
 
+#include "platform/access_stand_in/database_for_driver.h"
 #include "platform/case_folding.h"
 #include "platform/services.h"
 #include "platform/windows/database_file_path.h"
@@ -44,6 +46,16 @@ class WindowsSystemServices : public SystemServices {
     files_.SetCurrentDirectory(executableDirectory_);
   }
 
+  // Host paths are Windows paths; Qt writes them with forward slashes.
+  HostPathConversions HostPaths() const override {
+    return {.fromWindows = [](const std::string& path) { return path; },
+            .toWindows =
+                [](std::string path) {
+                  std::replace(path.begin(), path.end(), '/', '\\');
+                  return path;
+                }};
+  }
+
   Services Bind(const ProgramServices& program) override {
     return {files_,
             environment_,
@@ -58,6 +70,7 @@ class WindowsSystemServices : public SystemServices {
             program.verifier,
             executableDirectory_,
             windows::DatabaseFilePath,
+            access_stand_in::DatabasesFor(windows::DatabaseFilePath),
             "Microsoft Access Driver (*.mdb)",
             UpperCase(executableDirectory_)};
   }

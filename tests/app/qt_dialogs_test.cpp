@@ -43,8 +43,8 @@ ShownBox ShowAndPress(const platform::MessageBox& box, const std::string& presse
     ASSERT_NE(toPress, nullptr);
     toPress->click();
   });
-  QtDialogs dialogs([](const std::string& path) { return path; },
-                    [](const std::string& path) { return path; });
+  const auto same = [](const std::string& path) { return path; };
+  QtDialogs dialogs({.fromWindows = same, .toWindows = same});
   answer = dialogs.Show(box);
   return shown;
 }

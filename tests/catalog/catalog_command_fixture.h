@@ -81,7 +81,7 @@ class CatalogCommandTest : public ::testing::Test {
     workstation_.AddInventorLibrary(2019);
     machine_.emplace(workstation_.Simulation(), user_);
     services_ = &machine_->Services();
-    sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_->databasePath});
+    sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_->databases});
     view_.edit2 = catalogPath_;
     sets_->catalog.Connect(catalogPath_);
   }

@@ -23,7 +23,7 @@ const std::string kFootprintPath = kCatalogFolder + "footprint_lookup.mdb";
 
 class ConnectionTest : public ::testing::Test {
  protected:
-  ConnectionTest() : sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {}
+  ConnectionTest() : sets_(DatabaseDriver{"SQLite3", services_.databases}) {}
 
   void MakeDatabase(const std::string& path, const std::vector<std::string>& tables) {
     workstation_.WriteFile(path, fixtures::EmptyStandInDatabase());

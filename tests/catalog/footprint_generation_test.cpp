@@ -144,7 +144,7 @@ using fixtures::RecordedProgress;
 
 class FootprintGenerationTest : public ::testing::Test {
  protected:
-  FootprintGenerationTest() : sets_(DatabaseDriver{"SQLite3", services_.databasePath}) {
+  FootprintGenerationTest() : sets_(DatabaseDriver{"SQLite3", services_.databases}) {
     workstation_.WriteFile(kInstaller + "data\\series-table.json", kSeriesTable);
     catalogPath_ = workstation_.AddCatalogDatabases("2020", "ru-RU");
   }

@@ -108,6 +108,18 @@ TEST_F(PosixServicesTest, SimulationWiresEveryServiceToTheLayout) {
   EXPECT_EQ(services.disks.FreeBytes("C:\\"), 6);
 }
 
+// The file dialogs, made before the binding, browse the machine's own drives.
+TEST_F(PosixServicesTest, HostPathsAreThoseOfTheSimulatedDrives) {
+  TempDrives drives;
+  TempDrives::Write(drives / "C/Inst/setup.ini", "x");
+  const auto system = CreateSimulatedServices({drives.Root(), "C:\\inst\\", {}});
+  const HostPathConversions paths = system->HostPaths();
+  EXPECT_EQ(paths.fromWindows("c:\\INST\\Setup.ini"), (drives / "C/Inst/setup.ini").string());
+  EXPECT_EQ(paths.fromWindows("Q:\\x"), "");
+  EXPECT_EQ(paths.toWindows((drives / "C/Inst/setup.ini").string()), "C:\\Inst\\setup.ini");
+  EXPECT_EQ(paths.toWindows("/usr/bin"), "Z:\\usr\\bin");
+}
+
 // Two simulated machines of one host are two machines: a program started
 // from another's drives is not on this one's process list.
 TEST_F(PosixServicesTest, AMachineListsOnlyTheProgramsStartedFromItsOwnDrives) {

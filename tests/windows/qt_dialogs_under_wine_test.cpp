@@ -47,8 +47,8 @@ Shown ShowAndClose(const platform::MessageBox& box) {
     dialog->reject();
   });
   poll.start(50);
-  QtDialogs dialogs([](const std::string& path) { return path; },
-                    [](const std::string& path) { return path; });
+  const auto same = [](const std::string& path) { return path; };
+  QtDialogs dialogs({.fromWindows = same, .toWindows = same});
   dialogs.Show(box);
   return shown;
 }
