@@ -14,7 +14,7 @@ class Environment;
 // Makes the database through which an ODBC driver, named as config.ini names
 // it, opens the product's files, on the given environment. Which database
 // serves a driver is the face's knowledge (platform::Services::databases).
-using DatabaseFactory =
-    std::function<std::unique_ptr<odbc::Database>(std::shared_ptr<odbc::Environment>, const std::string& driver)>;
+using DatabaseFactory = std::function<std::unique_ptr<odbc::Database>(std::shared_ptr<odbc::Environment>,
+                                                                      const std::string& driver)>;
 
 }  // namespace torv::platform

@@ -104,5 +104,13 @@ TEST(WindowsSystemServicesTest, ExecutableFolderIsTheCurrentDirectory) {
   }
 }
 
+// Qt's file dialogs speak Windows paths here, with forward slashes.
+TEST(WindowsSystemServicesTest, HostPathsAreWindowsPaths) {
+  const HostPathConversions paths = CreateSystemServices()->HostPaths();
+  EXPECT_EQ(paths.fromWindows("C:\\Папка\\a b.mdb"), "C:\\Папка\\a b.mdb");
+  EXPECT_EQ(paths.toWindows("C:/Папка/a b.mdb"), "C:\\Папка\\a b.mdb");
+  EXPECT_EQ(paths.toWindows("//server/share/a"), "\\\\server\\share\\a");
+}
+
 }  // namespace
 }  // namespace torv::platform::windows
