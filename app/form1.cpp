@@ -11,7 +11,7 @@
 #include "app/product_groups.h"
 #include "app/window_placement.h"
 #include "app/window_texts.h"
-#include "catalog/product_group_table.h"
+#include "installer/product_groups.h"
 
 // The pictures live in the static library's resources, which the linker
 // keeps only when something names them.
@@ -66,14 +66,6 @@ bool DropAccepted(QObject* source, QObject* target) {
   auto* from = qobject_cast<TListBox*>(source);
   auto* to = qobject_cast<TListBox*>(target);
   return from != nullptr && to != nullptr && from->objectName() != to->objectName();
-}
-
-void Move(void (*move)(ListItems&, ListItems&), TListBox* source, TListBox* target) {
-  ListItems from = source->Items();
-  ListItems to = target->Items();
-  move(from, to);
-  source->SetItems(from);
-  target->SetItems(to);
 }
 
 constexpr int kClientWidth = 682;
@@ -145,9 +137,7 @@ TForm1::TForm1(const platform::Services& services, QWidget* parent) : QMainWindo
     move(kDesignedPosition);
   }
 
-  core_ = std::make_unique<installer::Installer>(
-      services,
-      installer::InstallerView{*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this});
+  core_ = std::make_unique<installer::Installer>(services, platform::FrontEnd{*this, *this});
   Memo1->setPlainText(Joined(core_->News()));
   ConnectHandlers();
   FormCreate();
@@ -186,7 +176,7 @@ void TForm1::CreatePage1() {
   ListBox1 = new TListBox(QStringLiteral("ListBox1"), page);
   ListBox1->setGeometry(8, 90, 289, 325);
   ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  for (const ProductGroup& group : ProductGroupTable()) {
+  for (const installer::ProductGroup& group : installer::ProductGroupTable()) {
     ListBox1->addItem(QString::fromStdString(group.caption));
   }
   ListBox1->selectionModel()->setCurrentIndex(ListBox1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
@@ -301,16 +291,16 @@ void TForm1::ConnectHandlers() {
 void TForm1::FormCreate() { core_->Start(); }
 
 void TForm1::BCButton4Click() {
-  core_->Run([this] { Move(MoveSelected, ListBox1, ListBox2); });
+  core_->Run([this] { MoveGroups(MoveSelected, ListBox1, ListBox2); });
 }
 void TForm1::BCButton5Click() {
-  core_->Run([this] { Move(MoveAll, ListBox1, ListBox2); });
+  core_->Run([this] { MoveGroups(MoveAll, ListBox1, ListBox2); });
 }
 void TForm1::BCButton6Click() {
-  core_->Run([this] { Move(MoveSelected, ListBox2, ListBox1); });
+  core_->Run([this] { MoveGroups(MoveSelected, ListBox2, ListBox1); });
 }
 void TForm1::BCButton7Click() {
-  core_->Run([this] { Move(MoveAll, ListBox2, ListBox1); });
+  core_->Run([this] { MoveGroups(MoveAll, ListBox2, ListBox1); });
 }
 
 void TForm1::ListBox1DragOver(QObject* Source, bool& Accept) { Accept = DropAccepted(Source, ListBox1); }
@@ -332,9 +322,28 @@ void TForm1::DropOn(TListBox* target, QObject* source, const QPoint& point) {
                row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
   from->SetItems(sourceItems);
   target->SetItems(targetItems);
+  UseChosenGroups();
 }
 
-void TForm1::Edit2Change() { core_->CatalogPathChanged(); }
+void TForm1::MoveGroups(void (*move)(ListItems&, ListItems&), TListBox* source, TListBox* target) {
+  ListItems from = source->Items();
+  ListItems to = target->Items();
+  move(from, to);
+  source->SetItems(from);
+  target->SetItems(to);
+  UseChosenGroups();
+}
+
+// The core holds the chosen groups: the right-hand list shows them.
+void TForm1::UseChosenGroups() {
+  std::vector<std::string> captions;
+  captions.reserve(ListBox2->count());
+  for (int row = 0; row < ListBox2->count(); ++row)
+    captions.push_back(ListBox2->item(row)->text().toStdString());
+  core_->UseGroups(installer::SelectedGroupCodes(captions));
+}
+
+void TForm1::Edit2Change() { core_->CatalogPathChanged(Edit2->text().toStdString()); }
 void TForm1::BCButton9Click() { core_->PickCatalog(); }
 void TForm1::ComboBox1Change() { core_->SwitchVersion(); }
 void TForm1::ComboBox2Change() { core_->SwitchLanguage(); }
@@ -347,8 +356,6 @@ void TForm1::MenuItem3Click() { core_->TestConnection(); }
 void TForm1::Timer1Timer() { core_->CheckUnpack(); }
 void TForm1::BCButton1Click() { core_->OpenManualUpdate(); }
 void TForm1::BCButton11Click() { core_->OpenDatabaseNotes(); }
-
-std::string TForm1::CatalogPath() const { return Edit2->text().toStdString(); }
 
 // The core runs the path's change itself, outside Qt's signals.
 void TForm1::ShowCatalogPath(const std::string& path) {
@@ -367,14 +374,6 @@ void TForm1::ShowLanguage(const std::string& language) {
 std::string TForm1::ChosenUnits() const { return ComboBox3->currentText().toStdString(); }
 std::string TForm1::ShownTemplatePath() const { return Edit1->text().toStdString(); }
 void TForm1::ShowTemplatePath(const std::string& path) { Edit1->setText(QString::fromStdString(path)); }
-
-std::vector<std::string> TForm1::ChosenGroups() const {
-  std::vector<std::string> items;
-  items.reserve(ListBox2->count());
-  for (int row = 0; row < ListBox2->count(); ++row)
-    items.push_back(ListBox2->item(row)->text().toStdString());
-  return items;
-}
 
 bool TForm1::ModelsWanted() const { return CheckBox1->isChecked(); }
 std::string TForm1::ModelFolderPath() const { return Edit4->text().toStdString(); }

@@ -18,7 +18,7 @@
 #include "app/list_box.h"
 #include "app/status_bar.h"
 #include "installer/installer.h"
-#include "installer/installer_view.h"
+#include "platform/front_end.h"
 #include "platform/services.h"
 
 namespace torv::app {
@@ -26,18 +26,7 @@ namespace torv::app {
 // The installer's one window. The components keep their designer names (also
 // their Qt object names); every event runs the handler named after component
 // and event, which hands the command to the installer's core.
-class TForm1 : public QMainWindow,
-               private installer::CatalogPathField,
-               private installer::VersionSelectors,
-               private installer::TemplateField,
-               private installer::GroupChoice,
-               private installer::ModelFolder,
-               private installer::Progress,
-               private installer::StatusPanels,
-               private installer::UnpackTimer,
-               private installer::UpdateDateField,
-               private installer::PendingEvents,
-               private installer::CommandControls {
+class TForm1 : public QMainWindow, private platform::ChoiceView, private platform::CommandView {
   Q_OBJECT
 
  public:
@@ -128,9 +117,10 @@ class TForm1 : public QMainWindow,
   template <typename Sender, typename Signal>
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
   void DropOn(TListBox* target, QObject* source, const QPoint& point);
+  void MoveGroups(void (*move)(ListItems&, ListItems&), TListBox* source, TListBox* target);
+  void UseChosenGroups();
 
   // The view roles, on the widgets.
-  std::string CatalogPath() const override;
   void ShowCatalogPath(const std::string& path) override;
   std::string ChosenVersion() const override;
   void ShowVersion(const std::string& version) override;
@@ -139,7 +129,6 @@ class TForm1 : public QMainWindow,
   std::string ChosenUnits() const override;
   std::string ShownTemplatePath() const override;
   void ShowTemplatePath(const std::string& path) override;
-  std::vector<std::string> ChosenGroups() const override;
   bool ModelsWanted() const override;
   std::string ModelFolderPath() const override;
   void ShowModelFolder(const std::string& folder) override;

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/product_group_table.h"
-
 namespace torv::app {
-
-using catalog::ProductGroup;
-using catalog::ProductGroupTable;
 
 // A list box's content as the moves see it.
 struct ListItem {

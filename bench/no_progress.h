@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support_files/progress_view.h"
+#include "platform/front_end.h"
 
 namespace torv::bench {
 
 // A command's progress bar where no window shows it.
-class NoProgress : public ProgressView {
+class NoProgress : public platform::CommandView {
  public:
   void BeginStep(const std::string&, int) override {}
   void SetMaximum(int) override {}

@@ -3,17 +3,21 @@
 #include <algorithm>
 
 #include "catalog/database_operations.h"
-#include "catalog/product_group_table.h"
 #include "platform/case_folding.h"
 #include "support_files/menu_entries.h"
 
 namespace torv::catalog {
 
-void ApplyMenuFileDefault(const CatalogCommand& command) {
+std::string MenuFileInUse(const CatalogCommand& command) {
   const CatalogTarget& target = command.target;
-  if (command.view.Edit1Text().empty() && target.menuFilePath.empty()) {
-    target.menuFilePath = target.supportDir + "ACE_IEC_MENU.DAT";
+  if (command.choices.ShownTemplatePath().empty() && target.menuFilePath.empty()) {
+    return target.supportDir + "ACE_IEC_MENU.DAT";
   }
+  return target.menuFilePath;
+}
+
+void ApplyMenuFileDefault(const CatalogCommand& command) {
+  command.target.menuFilePath = MenuFileInUse(command);
 }
 
 MenuFileCheck CheckMenuFile(const CatalogCommand& command) {
@@ -21,7 +25,7 @@ MenuFileCheck CheckMenuFile(const CatalogCommand& command) {
   if (command.files.FileExists(menuFilePath)) return MenuFileCheck::kPresent;
   command.dialogs.Error("Файл меню AutoCAD не найден.\r\n(" + menuFilePath + ")" + "\r\n" + "\r\n" +
                         "Задайте файл вручную.");
-  const auto chosen = command.view.ExecuteOpenDialog3();
+  const auto chosen = command.dialogs.OpenFile({"Файл меню AutoCad Electrical|*.dat", {}, {}});
   if (!chosen) return MenuFileCheck::kStop;
   menuFilePath = *chosen;
   return menuFilePath.find(".DAT") != std::string::npos ? MenuFileCheck::kRestart : MenuFileCheck::kStop;
@@ -43,7 +47,7 @@ WriteChecks TargetChecks(const CatalogCommand& command) {
   WriteChecks checks(command.files);
   checks.Folder(target.supportDir);
   checks.Folder(target.libsDir);
-  const std::string catalog = command.view.Edit2Text();
+  const std::string& catalog = command.target.catalogPath;
   checks.TargetDatabase(catalog, false);
   // A catalog path without "default_cat.mdb" is its own footprint database.
   if (const std::string footprint = FootprintPathOf(catalog); footprint != catalog)
@@ -57,7 +61,7 @@ WriteChecks TargetChecks(const CatalogCommand& command) {
 
 void BeforeWriting(const CatalogCommand& command) {
   if (!command.beforeFirstWrite) return;
-  const std::string catalog = command.view.Edit2Text();
+  const std::string& catalog = command.target.catalogPath;
   std::vector<std::string> candidates = {catalog, FootprintPathOf(catalog)};
   for (std::string& menu :
        MenuFilesToPatch(command.files, command.target.menuFilePath, command.target.supportDir))
@@ -74,7 +78,7 @@ void BeforeWriting(const CatalogCommand& command) {
 }
 
 void RebuildSelectedGroupCodes(const CatalogCommand& command) {
-  command.target.selectedGroupCodes = SelectedGroupCodes(command.view.ListBox2Items());
+  command.target.selectedGroupCodes = command.target.chosenGroupCodes;
 }
 
 platform::odbc::Parameters MakerParameter() { return {{"kz", std::string(kMakerName)}}; }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/before_first_write.h"
-#include "catalog/catalog_command_view.h"
 #include "catalog/connection_set.h"
 #include "catalog/footprint_generation.h"
 #include "catalog/write_checks.h"
 #include "platform/counting_dialogs.h"
 #include "platform/file_system.h"
-#include "support_files/progress_view.h"
+#include "platform/front_end.h"
 
 namespace torv::catalog {
 
@@ -22,6 +22,9 @@ inline constexpr std::string_view kMakerName = kFootprintTable;
 // The installer state the installation and the removal read and change.
 // References, so that a restart after the database picker sees fresh values.
 struct CatalogTarget {
+  const std::string& catalogPath;
+  // The codes of the groups the user chose, in ProductGroupTable's order.
+  const std::vector<std::string>& chosenGroupCodes;
   std::string& menuFilePath;                     // MenuFilePath
   std::vector<std::string>& selectedGroupCodes;  // SelectedGroupCodes
   const std::string& supportDir;
@@ -38,15 +41,24 @@ struct CatalogCommand {
   platform::FileSystem& files;
   // Counts the error boxes: a run that showed any closes with their number.
   platform::CountingDialogs& dialogs;
-  CatalogCommandView& view;
-  ProgressView& progress;
+  // The project template's path as shown, and the 3D model folder.
+  platform::ChoiceView& choices;
+  // The progress bar and the status panels.
+  platform::CommandView& progress;
   CatalogTarget target;
+  // The catalog database picker: a chosen file reopens the catalog
+  // connection. False when the user cancelled.
+  std::function<bool()> pickCatalog;
+  // The 3D model step; it downloads only when the models are wanted.
+  std::function<void()> downloadModels;
   // Told of the files the command will change, before its first write.
   BeforeFirstWrite beforeFirstWrite;
 };
 
-// The default menu file: the Support folder's "ACE_IEC_MENU.DAT" when neither
-// a project template (Edit1) nor a menu file is set.
+// The menu file the command works on: MenuFilePath, else, when no project
+// template is shown either, the Support folder's "ACE_IEC_MENU.DAT".
+std::string MenuFileInUse(const CatalogCommand& command);
+// MenuFilePath becomes MenuFileInUse.
 void ApplyMenuFileDefault(const CatalogCommand& command);
 
 enum class MenuFileCheck {
@@ -55,7 +67,7 @@ enum class MenuFileCheck {
   kStop,     // the command ends here
 };
 
-// A missing menu file is reported and OpenDialog3 asks for another. The
+// A missing menu file is reported and the menu file dialog asks for another. The
 // current run ends: it starts again when a file was chosen and MenuFilePath
 // then contains ".DAT" (letter case as written); a cancelled dialog or
 // another name stops the command with nothing done.
@@ -86,8 +98,7 @@ WriteChecks TargetChecks(const CatalogCommand& command);
 // of the catalog and footprint databases and the menu files to patch.
 void BeforeWriting(const CatalogCommand& command);
 
-// Replaces SelectedGroupCodes with the codes of ListBox2's groups in
-// ProductGroupTable's order.
+// The run works on the groups chosen now: they become SelectedGroupCodes.
 void RebuildSelectedGroupCodes(const CatalogCommand& command);
 
 // The statement parameters that bind :kz to the maker's name.

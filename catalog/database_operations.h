@@ -13,7 +13,7 @@ namespace torv::catalog {
 // failure propagates with the driver's text; the set stays closed.
 void ConnectDatabase(ConnectionSet& set, const std::string& path);
 
-// Opens the catalog set on the catalog path (Edit2). A failure shows the
+// Opens the catalog set on the catalog path. A failure shows the
 // start-up error box and leaves the set closed; returns whether it opened.
 bool OpenCatalog(ConnectionSet& catalog, const std::string& catalogPath, platform::Dialogs& dialogs);
 

@@ -68,7 +68,7 @@ std::string FootprintInsertStatement() {
 
 bool GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarget& target,
                             const platform::FileSystem& files, const platform::Locale& locale,
-                            platform::Dialogs& dialogs, ProgressView& progress) {
+                            platform::Dialogs& dialogs, platform::CommandView& progress) {
   if (target.catalogPath.empty()) return false;
   // The whole series file is checked before any database is touched.
   const SeriesTable table = LoadSeriesTable(files, target.executableDirectory + "data\\series-table.json");
@@ -87,19 +87,19 @@ bool GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarge
   const bool tableExists = ListsTable(ListTables(sets.footprint), kFootprintTable);
   ConnectDatabase(sets.install, installDatabase);
   const std::vector<std::string> sources = ListTables(sets.install);
-  progress.BeginStep("Таблица габаритов", static_cast<int>(sources.size()));
-  progress.SetMaximum(static_cast<int>(sources.size()) - 1);
-  progress.SetPosition(0);
+  progress.NameProgressStep("Таблица габаритов", static_cast<int>(sources.size()));
+  progress.SetProgressMaximum(static_cast<int>(sources.size()) - 1);
+  progress.SetProgressPosition(0);
   // Every row is computed before the table is touched: a bad row or no
   // match at all leaves the rows of the last generation.
   std::vector<FootprintValues> rows;
   int position = 0;
   for (const std::string& source : sources) {
     if (!IsExcludedTable(source)) CollectFromTable(sets, source, matcher, rows);
-    progress.SetPosition(++position);
+    progress.SetProgressPosition(++position);
     progress.ProcessPendingEvents();
   }
-  progress.SetPosition(0);
+  progress.SetProgressPosition(0);
   if (rows.empty()) {
     dialogs.Error(
         "Ни одна строка каталога не подошла к таблице серий: таблица габаритных чертежей не изменена.");

@@ -7,8 +7,8 @@
 #include "catalog/connection_set.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "platform/front_end.h"
 #include "platform/system_services.h"
-#include "support_files/progress_view.h"
 
 namespace torv::catalog {
 
@@ -24,7 +24,7 @@ std::string FootprintInsertStatement();
 
 // What the footprint generation is pointed at.
 struct FootprintGenerationTarget {
-  std::string catalogPath;          // Edit2: the generation runs only when it is not empty
+  std::string catalogPath;          // the generation runs only when it is not empty
   std::string userProfileDir;       // UserProfileDir
   std::string acadVersion;          // AcadVersion, e.g. "2020"
   std::string executableDirectory;  // the installer's folder, ending with "\"
@@ -46,6 +46,6 @@ struct FootprintGenerationTarget {
 // ends the command there; before the first write, the table is as it was.
 bool GenerateFootprintTable(ConnectionSets& sets, const FootprintGenerationTarget& target,
                             const platform::FileSystem& files, const platform::Locale& locale,
-                            platform::Dialogs& dialogs, ProgressView& progress);
+                            platform::Dialogs& dialogs, platform::CommandView& progress);
 
 }  // namespace torv::catalog

@@ -45,16 +45,16 @@ template <typename Statement, typename Prefix>
 void RunForEachCode(const CatalogCommand& command, const std::string& step,
                     const platform::odbc::Parameters& parameters, Statement statement, Prefix prefix) {
   const std::vector<std::string>& codes = command.target.selectedGroupCodes;
-  command.progress.BeginStep(step, static_cast<int>(codes.size()));
-  command.progress.SetMaximum(static_cast<int>(codes.size()) - 1);
-  command.progress.SetPosition(0);
+  command.progress.NameProgressStep(step, static_cast<int>(codes.size()));
+  command.progress.SetProgressMaximum(static_cast<int>(codes.size()) - 1);
+  command.progress.SetProgressPosition(0);
   int position = 0;
   for (const std::string& code : codes) {
-    command.progress.SetPosition(++position);
+    command.progress.SetProgressPosition(++position);
     command.progress.ProcessPendingEvents();
     RunStatement(command.sets.catalog, statement(code), parameters, prefix(code), command.dialogs);
   }
-  command.progress.SetPosition(0);
+  command.progress.SetProgressPosition(0);
 }
 
 // AutoCAD Electrical's image folders of both languages, made when missing so
@@ -76,7 +76,7 @@ void MakeImageFolders(const CatalogCommand& command) {
 
 void InstallFootprintTable(const CatalogCommand& command) {
   ConnectionSet& footprint = command.sets.footprint;
-  ConnectFootprintDatabase(footprint, command.view.Edit2Text(), command.dialogs);
+  ConnectFootprintDatabase(footprint, command.target.catalogPath, command.dialogs);
   std::vector<std::string> tables;
   if (footprint.IsOpen()) {
     tables = ListTables(footprint);
@@ -102,7 +102,7 @@ void InstallFootprintTable(const CatalogCommand& command) {
 bool SourcesAndTargetPass(const CatalogCommand& command) {
   WriteChecks checks = TargetChecks(command);
   const std::string folder = command.files.CurrentDirectory();
-  std::vector<std::string> tables = SelectedGroupCodes(command.view.ListBox2Items());
+  std::vector<std::string> tables = command.target.chosenGroupCodes;
   tables.push_back("_PINLIST_" + kMaker);
   const DatabaseDriver driver = command.sets.catalog.Driver();
   checks.SourceDatabase(folder + "TORV_install.mdb", tables, driver);
@@ -125,8 +125,7 @@ Run InstallOnce(const CatalogCommand& command) {
 
   ApplyMenuFileDefault(command);
   // The missing folder is told with the other checks, before any write.
-  if (!command.files.DirectoryExists(target.supportDir))
-    command.view.SetStatusPanelText(4, target.supportDir);
+  if (!command.files.DirectoryExists(target.supportDir)) command.progress.SetPanelText(4, target.supportDir);
   switch (CheckMenuFile(command)) {
     case MenuFileCheck::kPresent:
       break;
@@ -138,11 +137,11 @@ Run InstallOnce(const CatalogCommand& command) {
 
   if (!catalog.IsOpen()) {
     command.dialogs.Error(kNotConnected);
-    return command.view.PickCatalogDatabase() ? kRestart : kStopped;
+    return command.pickCatalog() ? kRestart : kStopped;
   }
   std::vector<std::string> tables = ListTables(catalog);
   // Before any write: without a group the user's pin list must stay as it is.
-  if (command.view.ListBox2Items().empty()) {
+  if (target.chosenGroupCodes.empty()) {
     command.dialogs.Error("Выберите группы компонентов для переноса");
     return kStopped;
   }
@@ -197,7 +196,7 @@ Run InstallOnce(const CatalogCommand& command) {
   InstallFootprintTable(command);
   CopyPanelFile(command.files, target.supportDir);
   CopyPanelFolders(command.files, target.libsDir);
-  command.view.RunModelPackageStep();
+  command.downloadModels();
 
   return {false,
           CloseCommand(command, "Установка базы успешно завершена", "Установка базы завершена с ошибками: ")};

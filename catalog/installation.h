@@ -14,11 +14,11 @@ std::string PneuGauCreateStatement();
 std::string PneuVacCreateStatement();
 std::string TrmsCreateStatement();
 
-// "Установить базу" (BCButton2Click): puts the maker's catalog into AutoCAD
+// "Установить базу" (the install button): puts the maker's catalog into AutoCAD
 // Electrical. Checks the menu file and the catalog connection (starting over
-// after the user has fixed either) and that ListBox2 holds a group, all
+// after the user has fixed either) and that a group is chosen, all
 // before it writes anything; recreates the pin-list table and the missing
-// extra tables, replaces the maker's rows of the groups in ListBox2, copies
+// extra tables, replaces the maker's rows of the chosen groups, copies
 // the pin list, the images and the symbol library, adds the icon menu
 // entries, replaces the maker's footprint rows, copies the panel file and
 // folders, runs the

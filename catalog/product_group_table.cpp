@@ -42,4 +42,12 @@ std::vector<std::string> SelectedGroupCodes(const std::vector<std::string>& capt
   return codes;
 }
 
+std::vector<std::string> InTableOrder(const std::vector<std::string>& codes) {
+  std::vector<std::string> ordered;
+  for (const ProductGroup& group : ProductGroupTable()) {
+    if (std::find(codes.begin(), codes.end(), group.code) != codes.end()) ordered.push_back(group.code);
+  }
+  return ordered;
+}
+
 }  // namespace torv::catalog

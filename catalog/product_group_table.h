@@ -16,9 +16,11 @@ struct ProductGroup {
 // pairing.
 const std::vector<ProductGroup>& ProductGroupTable();
 
-// The codes of the groups whose captions are among 'captions' (the items of
-// ListBox2, compared without regard to letter case), in table order whatever
-// the order of the items; each code once.
+// The codes of the groups whose captions are among 'captions' (a list's
+// items, compared without regard to letter case), in table order whatever the
+// order of the items; each code once.
 std::vector<std::string> SelectedGroupCodes(const std::vector<std::string>& captions);
+// The codes among 'codes' that name a group, in table order, each once.
+std::vector<std::string> InTableOrder(const std::vector<std::string>& codes);
 
 }  // namespace torv::catalog

@@ -12,10 +12,11 @@ namespace {
 
 const std::string kMaker(kMakerName);
 
-void RemoveCatalogRows(const CatalogCommand& command, const std::vector<std::string>& tables) {
+void RemoveCatalogRows(const CatalogCommand& command, const RemovalPlan& plan,
+                       const std::vector<std::string>& tables) {
   ConnectionSet& catalog = command.sets.catalog;
   const platform::odbc::Parameters maker = MakerParameter();
-  for (const std::string& code : command.target.selectedGroupCodes) {
+  for (const std::string& code : plan.groupCodes) {
     if (!ListsTable(tables, code)) continue;
     RunStatement(catalog, "delete * from [" + code + "] where manufacturer=:kz", maker,
                  " Ошибка при очистке таблицы " + code + "\r\n", command.dialogs);
@@ -28,10 +29,11 @@ void RemoveCatalogRows(const CatalogCommand& command, const std::vector<std::str
   }
 }
 
-void RemoveModelFolders(const CatalogCommand& command, const std::vector<std::string>& extraModelFiles) {
-  const std::string modelFolder = command.view.Edit4Text();
+void RemoveModelFolders(const CatalogCommand& command, const RemovalPlan& plan,
+                        const std::vector<std::string>& extraModelFiles) {
+  const std::string& modelFolder = plan.modelFolder;
   platform::FileSystem& files = command.files;
-  for (std::string_view code : kModelFolderCodes) {
+  for (const std::string& code : plan.modelFolderCodes) {
     if (code == "PNEU-VAC") {
       for (const std::string& file : extraModelFiles) {
         const std::string path = modelFolder + "PNEU-VAC\\" + file;
@@ -39,14 +41,14 @@ void RemoveModelFolders(const CatalogCommand& command, const std::vector<std::st
         if (files.FileExists(path)) platform::IgnoringFailure([&] { files.DeleteFile(path); });
       }
     }
-    const std::string folder = modelFolder + std::string(code) + "\\" + kMaker;
+    const std::string folder = modelFolder + code + "\\" + kMaker;
     if (files.DirectoryExists(folder)) platform::IgnoringFailure([&] { files.RemoveTree(folder); });
   }
 }
 
-void RemoveFootprintTable(const CatalogCommand& command) {
+void RemoveFootprintTable(const CatalogCommand& command, const std::string& footprintPath) {
   ConnectionSet& footprint = command.sets.footprint;
-  ConnectDatabase(footprint, FootprintPathOf(command.view.Edit2Text()));
+  ConnectDatabase(footprint, footprintPath);
   if (!ListsTable(ListTables(footprint), kMaker)) return;
   RunStatement(footprint, "delete * from " + kMaker, {}, " Ошибка при очистке габаритной таблицы ТОРВ\r\n",
                command.dialogs);
@@ -54,13 +56,34 @@ void RemoveFootprintTable(const CatalogCommand& command) {
                command.dialogs);
 }
 
+void RemoveMenuPages(const CatalogCommand& command, const RemovalPlan& plan) {
+  const std::vector<std::string> page = ReadMakerPage(command.files);
+  for (const std::string& menu : plan.menuFiles) RemoveMenuEntries(command.files, menu, page);
+  // The command goes on with the last file patched.
+  command.target.menuFilePath = plan.menuFiles.back();
+}
+
 }  // namespace
+
+RemovalPlan PlanRemoval(const CatalogCommand& command) {
+  const CatalogTarget& target = command.target;
+  return {.groupCodes = target.chosenGroupCodes,
+          .catalogPath = target.catalogPath,
+          .footprintPath = FootprintPathOf(target.catalogPath),
+          .modelFolder = command.choices.ModelFolderPath(),
+          .modelFolderCodes = {kModelFolderCodes.begin(), kModelFolderCodes.end()},
+          .imagesDir = target.imagesDir,
+          .libsDir = target.libsDir,
+          .menuFiles = MenuFilesToPatch(command.files, MenuFileInUse(command), target.supportDir),
+          .panelFile = PanelFilePath(target.supportDir),
+          .panelFolder = PanelFolderPath(target.libsDir)};
+}
 
 CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   // The names of the extra model files come with the maker's data; without
   // them nothing is removed, rather than leaving the models half removed.
   std::vector<std::string> extraModelFiles;
-  if (!command.view.Edit4Text().empty()) {
+  if (!command.choices.ModelFolderPath().empty()) {
     extraModelFiles = settings::LoadProductData(command.files).extraModelFiles;
   }
 
@@ -77,14 +100,14 @@ CommandOutcome RemoveCatalog(const CatalogCommand& command) {
   RebuildSelectedGroupCodes(command);
   const std::vector<std::string> tables = ListTables(command.sets.catalog);
   if (!TargetChecks(command).Passed(command.dialogs)) return {};
+  const RemovalPlan plan = PlanRemoval(command);
   BeforeWriting(command);
-  RemoveCatalogRows(command, tables);
-  if (!command.view.Edit4Text().empty()) RemoveModelFolders(command, extraModelFiles);
-  DeleteMarkedFiles(command.files, target.imagesDir);
-  DeleteMarkedFiles(command.files, target.libsDir);
-  target.menuFilePath = RemoveMenuEntriesFromMenuFiles(command.files, target.menuFilePath, target.supportDir,
-                                                       ReadMakerPage(command.files));
-  RemoveFootprintTable(command);
+  RemoveCatalogRows(command, plan, tables);
+  if (!plan.modelFolder.empty()) RemoveModelFolders(command, plan, extraModelFiles);
+  DeleteMarkedFiles(command.files, plan.imagesDir);
+  DeleteMarkedFiles(command.files, plan.libsDir);
+  RemoveMenuPages(command, plan);
+  RemoveFootprintTable(command, plan.footprintPath);
   RemovePanelFile(command.files, target.supportDir);
   RemovePanelFolders(command.files, target.libsDir);
   return CloseCommand(command, "Удаление завершено успешно", "Удаление завершено с ошибками: ");

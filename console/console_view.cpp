@@ -4,16 +4,10 @@
 
 namespace torv::console {
 
-ConsoleView::ConsoleView(platform::Console& console, std::vector<std::string> groupCaptions,
-                         bool modelsWanted)
+ConsoleView::ConsoleView(platform::Console& console, bool modelsWanted)
     : console_(console),
       terminal_(console.IsTerminal(platform::ConsoleStream::kErrors)),
-      groups_(std::move(groupCaptions)),
       modelsWanted_(modelsWanted) {}
-
-installer::InstallerView ConsoleView::Roles() {
-  return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
-}
 
 void ConsoleView::NameProgressStep(const std::string& name, int total) {
   step_ = name;

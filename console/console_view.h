@@ -1,52 +1,37 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "installer/installer_view.h"
 #include "platform/console.h"
+#include "platform/front_end.h"
 
 namespace torv::console {
 
 // The front end of the unattended program: the roles hold what the options
 // and the startup set, and the progress goes to the error stream, as a bar
 // on a terminal and as plain lines elsewhere.
-class ConsoleView : installer::CatalogPathField,
-                    installer::VersionSelectors,
-                    installer::TemplateField,
-                    installer::GroupChoice,
-                    installer::ModelFolder,
-                    installer::Progress,
-                    installer::StatusPanels,
-                    installer::UnpackTimer,
-                    installer::UpdateDateField,
-                    installer::PendingEvents,
-                    installer::CommandControls {
+class ConsoleView : platform::ChoiceView, platform::CommandView {
  public:
-  ConsoleView(platform::Console& console, std::vector<std::string> groupCaptions, bool modelsWanted);
+  ConsoleView(platform::Console& console, bool modelsWanted);
 
-  installer::InstallerView Roles();
+  platform::FrontEnd Roles() { return {*this, *this}; }
 
-  // What the user would choose in the window's controls.
-  void ChooseVersion(const std::string& version) { version_ = version; }
-  void ChooseLanguage(const std::string& language) { language_ = language; }
   bool UnpackTimerRunning() const { return unpackTimerRunning_; }
 
-  std::string CatalogPath() const override { return catalogPath_; }
-  std::string ChosenVersion() const override { return version_; }
-  std::string ChosenLanguage() const override { return language_; }
-  std::string ModelFolderPath() const override { return modelFolder_; }
-
  private:
-  void ShowCatalogPath(const std::string& path) override { catalogPath_ = path; }
+  std::string ChosenVersion() const override { return version_; }
   void ShowVersion(const std::string& version) override { version_ = version; }
+  std::string ChosenLanguage() const override { return language_; }
   void ShowLanguage(const std::string& language) override { language_ = language; }
   std::string ChosenUnits() const override { return {}; }
+  // The path is the core's; nothing shows it.
+  void ShowCatalogPath(const std::string&) override {}
   std::string ShownTemplatePath() const override { return templatePath_; }
   void ShowTemplatePath(const std::string& path) override { templatePath_ = path; }
-  std::vector<std::string> ChosenGroups() const override { return groups_; }
   bool ModelsWanted() const override { return modelsWanted_; }
+  std::string ModelFolderPath() const override { return modelFolder_; }
   void ShowModelFolder(const std::string& folder) override { modelFolder_ = folder; }
+  void ShowUpdateDate(const std::string&) override {}
   void NameProgressStep(const std::string& name, int total) override;
   void SetProgressMaximum(int maximum) override { maximum_ = maximum; }
   void SetProgressPosition(int position) override;
@@ -54,18 +39,15 @@ class ConsoleView : installer::CatalogPathField,
   void SetPanelWidth(int, int) override {}
   void StartUnpackTimer() override { unpackTimerRunning_ = true; }
   void StopUnpackTimer() override { unpackTimerRunning_ = false; }
-  void ShowUpdateDate(const std::string&) override {}
   // Nothing comes in while a command runs.
   void ProcessPendingEvents() override {}
   void EnableCommands(bool) override {}
 
   platform::Console& console_;
   bool terminal_;
-  std::string catalogPath_;
   std::string version_;
   std::string language_;
   std::string templatePath_;
-  std::vector<std::string> groups_;
   bool modelsWanted_;
   std::string modelFolder_;
   std::string step_;  // the step's name

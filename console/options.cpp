@@ -3,7 +3,7 @@
 #include <charconv>
 #include <map>
 
-#include "catalog/product_group_table.h"
+#include "installer/product_groups.h"
 #include "platform/case_folding.h"
 
 namespace torv::console {
@@ -47,18 +47,18 @@ void AddGroups(const std::string& argument, std::vector<std::string>& codes) {
     start = comma + 1;
     if (code.empty()) continue;
     if (platform::EqualsIgnoreCase(code, "all")) {
-      for (const catalog::ProductGroup& group : catalog::ProductGroupTable()) codes.push_back(group.code);
+      for (const installer::ProductGroup& group : installer::ProductGroupTable()) codes.push_back(group.code);
       continue;
     }
     bool known = false;
-    for (const catalog::ProductGroup& group : catalog::ProductGroupTable()) {
+    for (const installer::ProductGroup& group : installer::ProductGroupTable()) {
       if (!platform::EqualsIgnoreCase(group.code, code)) continue;
       codes.push_back(group.code);
       known = true;
     }
     if (!known) {
       std::string all;
-      for (const catalog::ProductGroup& group : catalog::ProductGroupTable()) all += " " + group.code;
+      for (const installer::ProductGroup& group : installer::ProductGroupTable()) all += " " + group.code;
       throw UsageError("Неизвестная группа: " + code + ". Группы:" + all + " или all.");
     }
   }

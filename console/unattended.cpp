@@ -3,16 +3,12 @@
 #include <optional>
 #include <thread>
 
-#include "catalog/database_operations.h"
-#include "catalog/product_group_table.h"
-#include "catalog/removal.h"
 #include "console/console_dialogs.h"
 #include "console/console_view.h"
 #include "console/report.h"
 #include "installer/installer.h"
 #include "installer/instance.h"
 #include "platform/case_folding.h"
-#include "support_files/panel_files.h"
 
 namespace torv::console {
 namespace {
@@ -37,14 +33,11 @@ void UseProfileOptions(const Options& options, platform::Environment& environmen
   if (options.publicFolder) environment.Set("PUBLIC", *options.publicFolder);
 }
 
-std::vector<std::string> Captions(const std::vector<std::string>& codes) {
-  std::vector<std::string> captions;
-  for (const catalog::ProductGroup& group : catalog::ProductGroupTable()) {
-    for (const std::string& code : codes) {
-      if (code == group.code) captions.push_back(group.caption);
-    }
-  }
-  return captions;
+// "a, b, c"
+std::string Listed(const std::vector<std::string>& items) {
+  std::string list;
+  for (const std::string& item : items) list += (list.empty() ? "" : ", ") + item;
+  return list;
 }
 
 class Run {
@@ -56,7 +49,7 @@ class Run {
         console_(console),
         tick_(tick),
         dialogs_(dialogs),
-        view_(console, Captions(options.groups), options.models) {}
+        view_(console, options.models) {}
 
   int Start() {
     if (RunsAsSystemAccount(services_.environment) && !options_.userProfile) {
@@ -119,23 +112,22 @@ class Run {
     const int errors = dialogs_.Errors();
     if (options_.catalog) core.UseCatalog(*options_.catalog);
     if (options_.acadVersion) {
-      view_.ChooseVersion(*options_.acadVersion);
-      core.SwitchVersion();
-      if (view_.ChosenVersion() != *options_.acadVersion) {
+      core.UseVersion(*options_.acadVersion);
+      if (core.State().AcadVersion != *options_.acadVersion) {
         Say("Нет базы каталога AutoCAD Electrical " + *options_.acadVersion + " рядом с " +
-            view_.CatalogPath() + "\nЗадайте её параметром --catalog ФАЙЛ.");
+            core.State().CatalogPath + "\nЗадайте её параметром --catalog ФАЙЛ.");
         return kCouldNotRun;
       }
     }
     if (options_.language) {
-      view_.ChooseLanguage(*options_.language);
-      core.SwitchLanguage();
-      if (view_.ChosenLanguage() != *options_.language) {
-        Say("Нет базы каталога на языке " + *options_.language + " рядом с " + view_.CatalogPath() +
+      core.UseLanguage(*options_.language);
+      if (core.State().AcadLanguage != *options_.language) {
+        Say("Нет базы каталога на языке " + *options_.language + " рядом с " + core.State().CatalogPath +
             "\nЗадайте её параметром --catalog ФАЙЛ.");
         return kCouldNotRun;
       }
     }
+    core.UseGroups(options_.groups);
     if (options_.projectTemplate) core.UseTemplate(*options_.projectTemplate);
     if (options_.menuFile) core.UseMenuFile(*options_.menuFile);
     if (options_.modelFolder) core.UseModelFolder(*options_.modelFolder);
@@ -161,7 +153,7 @@ class Run {
         }
         return Reported(core.Remove(), core);
       case Command::kFootprints:
-        if (view_.CatalogPath().empty()) {
+        if (core.State().CatalogPath.empty()) {
           Say("Команда остановлена: не найдена база каталога (--catalog ФАЙЛ).");
           return kCouldNotRun;
         }
@@ -200,7 +192,7 @@ class Run {
     return outcome.retryLater ? kTryLater : kCouldNotRun;
   }
 
-  // Timer1's part: looks at the unpack once a tick until 7-Zip has ended and
+  // The unpack timer's part: looks at the unpack once a tick until 7-Zip has ended and
   // the archive question and the marker check are done, or time runs out.
   bool WaitForUnpack(Installer& core) {
     if (!view_.UnpackTimerRunning()) return true;
@@ -226,29 +218,19 @@ class Run {
     return false;
   }
 
-  void PrintRemovalPlan(const Installer& core) {
-    const installer::InstallerState& state = core.State();
-    std::string codes;
-    for (const std::string& code : options_.groups) codes += (codes.empty() ? "" : ", ") + code;
-    const std::string catalog = view_.CatalogPath();
-    std::string menu =
-        state.MenuFilePath.empty() ? state.SupportDir + "ACE_IEC_MENU.DAT" : state.MenuFilePath;
+  void PrintRemovalPlan(Installer& core) {
+    const catalog::RemovalPlan plan = core.PlanRemoval();
     Say("Будет удалено:");
-    Say("  строки ТОРВ групп " + codes + " из базы " + catalog);
-    Say("  таблица выводов _PINLIST_ТОРВ из базы " + catalog);
-    Say("  таблица габаритных чертежей ТОРВ из базы " + catalog::FootprintPathOf(catalog));
-    Say("  изображения ТОРВ из папки " + state.ImagesDir);
-    Say("  файлы библиотеки ТОРВ из папки " + state.LibsDir);
-    Say("  страница меню ТОРВ из файла " + menu);
-    Say("  файл панели " + state.SupportDir + "ТОРВ.pnl");
-    if (const auto root = LibrariesRoot(state.LibsDir)) Say("  папка панели " + *root + "panel\\ТОРВ");
-    const std::string models = view_.ModelFolderPath();
-    if (!models.empty()) {
-      std::string folders;
-      for (std::string_view code : catalog::kModelFolderCodes)
-        folders += (folders.empty() ? "" : ", ") + std::string(code);
-      Say("  3D модели ТОРВ из папки " + models + " (" + folders + ")");
-    }
+    Say("  строки ТОРВ групп " + Listed(plan.groupCodes) + " из базы " + plan.catalogPath);
+    Say("  таблица выводов _PINLIST_ТОРВ из базы " + plan.catalogPath);
+    Say("  таблица габаритных чертежей ТОРВ из базы " + plan.footprintPath);
+    Say("  изображения ТОРВ из папки " + plan.imagesDir);
+    Say("  файлы библиотеки ТОРВ из папки " + plan.libsDir);
+    for (const std::string& menu : plan.menuFiles) Say("  страница меню ТОРВ из файла " + menu);
+    if (plan.panelFile) Say("  файл панели " + *plan.panelFile);
+    if (plan.panelFolder) Say("  папка панели " + *plan.panelFolder);
+    if (!plan.modelFolder.empty())
+      Say("  3D модели ТОРВ из папки " + plan.modelFolder + " (" + Listed(plan.modelFolderCodes) + ")");
     Say("Таблица выводов, таблица габаритов, изображения, меню и 3D модели удаляются при любых группах.");
   }
 

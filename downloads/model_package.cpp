@@ -72,7 +72,8 @@ std::string Counts(std::int64_t arrived, std::int64_t size) {
 // archive of the size the server announced arrived. 'free' is the drive's
 // free space.
 std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageContext& context,
-                                    ModelPackageView& view, const std::string& folder, std::int64_t free) {
+                                    platform::CommandView& progress, const std::string& folder,
+                                    std::int64_t free) {
   const std::string host = ServerHost(context.downloadServer);
   const std::string where = "ftp://" + host + ":" + kFtpPort + "/" + kFtpDirectory + "/" + kArchiveName;
   // Released however the step ends: its connections close with it.
@@ -86,11 +87,11 @@ std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageC
     return kDownloadFailed + std::string("Сервер не сообщил размер архива ") + kArchiveName + ".";
   if (transfer.remoteSize > free) return std::string(kNoSpace);
   const double total = static_cast<double>(transfer.remoteSize) / 1024 / 1024;
-  view.SetMaximum(Rounded(total));
+  progress.SetProgressMaximum(Rounded(total));
   const int widths[] = {60, 45, 95, 50};
-  for (int panel = 1; panel <= 4; ++panel) view.SetPanelWidth(panel, widths[panel - 1]);
-  view.SetStatusPanelText(1, "Скачано:");
-  view.SetStatusPanelText(3, " из " + MegabytesText(total, context.locale.DecimalSeparator()) + " Мб");
+  for (int panel = 1; panel <= 4; ++panel) progress.SetPanelWidth(panel, widths[panel - 1]);
+  progress.SetPanelText(1, "Скачано:");
+  progress.SetPanelText(3, " из " + MegabytesText(total, context.locale.DecimalSeparator()) + " Мб");
   client->SetBinaryMode(true);
   const std::string part = folder + kPartName;
   std::optional<std::string> failure;
@@ -105,7 +106,7 @@ std::optional<std::string> Download(ModelTransfer& transfer, const ModelPackageC
       archive.Append(bytes);
     };
     receivers.readCount = [&](std::size_t count) {
-      SockGetCallBack(transfer, context.locale, view, count);
+      SockGetCallBack(transfer, context.locale, progress, count);
       if (std::chrono::steady_clock::now() > deadline) throw TooSlow{};
     };
     try {
@@ -192,7 +193,7 @@ bool SafeInScript(const std::string& text) {
   return true;
 }
 
-void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
+void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, platform::CommandView& progress,
                      std::size_t bytesRead) {
   transfer.receivedBytes += static_cast<double>(bytesRead);
   const double megabytes = transfer.receivedBytes / 1024 / 1024;
@@ -201,15 +202,16 @@ void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, Mo
       transfer.remoteSize >= 0 && transfer.receivedBytes >= static_cast<double>(transfer.remoteSize);
   if (transfer.shownAt && now - *transfer.shownAt < kProgressInterval && !complete) return;
   transfer.shownAt = now;
-  view.SetPosition(Rounded(megabytes));
-  view.SetStatusPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
-  view.ProcessPendingEvents();
+  progress.SetProgressPosition(Rounded(megabytes));
+  progress.SetPanelText(2, MegabytesText(megabytes, locale.DecimalSeparator()));
+  progress.ProcessPendingEvents();
 }
 
-ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view) {
+ModelPackageReport RunModelPackage(const ModelPackageContext& context, const platform::ChoiceView& choices,
+                                   platform::CommandView& progress) {
   ModelPackageReport report;
-  if (!view.ModelsWanted()) return report;
-  const std::string folder = view.Edit4Text();
+  if (!choices.ModelsWanted()) return report;
+  const std::string folder = choices.ModelFolderPath();
   if (folder.empty()) {
     context.dialogs.Show({MessageKind::Confirmation, kNoFolder, {MessageButton::Yes}});
     return report;
@@ -226,10 +228,10 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
     return report;
   }
 
-  view.SetPosition(0);
-  const auto failure = Download(report.transfer, context, view, folder, free);
-  view.SetPosition(0);
-  for (const int panel : {1, 3, 2}) view.SetStatusPanelText(panel, "");
+  progress.SetProgressPosition(0);
+  const auto failure = Download(report.transfer, context, progress, folder, free);
+  progress.SetProgressPosition(0);
+  for (const int panel : {1, 3, 2}) progress.SetPanelText(panel, "");
   if (failure) {
     context.dialogs.Error(*failure);
     return report;
@@ -240,14 +242,14 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
   context.files.WriteFileAtomic(script, UnpackScript(job.archivePath, job.folder));
   context.shell.Open("", script, "", "", platform::ShowCommand::kNormal);
   std::this_thread::sleep_for(context.startDelay);
-  view.EnableUnpackTimer(true);
+  progress.StartUnpackTimer();
   report.unpack = job;
   return report;
 }
 
-bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job) {
+bool UnpackTick(const ModelPackageContext& context, platform::CommandView& progress, const UnpackJob& job) {
   if (platform::IsProcessRunning(context.processes, kSevenZip)) return true;
-  view.EnableUnpackTimer(false);
+  progress.StopUnpackTimer();
   const std::string script = context.executableDirectory + kScriptName;
   if (context.files.FileExists(script)) context.files.DeleteFile(script);
   const auto answer = context.dialogs.Show(

@@ -11,6 +11,7 @@
 #include "downloads/download_bounds.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
+#include "platform/front_end.h"
 #include "platform/network.h"
 #include "platform/system_services.h"
 
@@ -18,22 +19,6 @@ namespace torv::downloads {
 
 // The free bytes a drive must have for the 3D models (about 4,73 GB).
 inline constexpr std::int64_t FreeSpaceThreshold = 5079115718;
-
-// The window as the 3D step sees it: CheckBox1, Edit4, ProgressBar1,
-// StatusBar1's panels and Timer1.
-class ModelPackageView {
- public:
-  virtual ~ModelPackageView() = default;
-  virtual bool ModelsWanted() const = 0;      // CheckBox1
-  virtual std::string Edit4Text() const = 0;  // Edit4
-  virtual void SetMaximum(int maximum) = 0;
-  virtual void SetPosition(int position) = 0;
-  virtual void SetStatusPanelText(int panel, const std::string& text) = 0;
-  virtual void SetPanelWidth(int panel, int width) = 0;
-  virtual void EnableUnpackTimer(bool enabled) = 0;  // Timer1
-  // Lets the window repaint and handle input during the transfer.
-  virtual void ProcessPendingEvents() = 0;
-};
 
 // What the 3D step needs from outside. Not owned.
 struct ModelPackageContext {
@@ -51,14 +36,14 @@ struct ModelPackageContext {
   platform::FtpSettings ftp;
   // The transfer ends when it passes bounds.Transfer(SIZE).
   DownloadBounds bounds;
-  // The wait after starting the unpack script, before Timer1 runs.
+  // The wait after starting the unpack script, before the unpack timer runs.
   std::chrono::milliseconds startDelay{300};
 };
 
-// What the unpack works on until Timer1 has seen it end.
+// What the unpack works on until the unpack timer has seen it end.
 struct UnpackJob {
   std::string archivePath;  // the folder + "3D.7z"
-  std::string folder;       // Edit4's folder when the step ran
+  std::string folder;       // the 3D model folder when the step ran
 };
 
 // The counts of one transfer of the archive.
@@ -75,19 +60,21 @@ struct ModelTransfer {
 // What one 3D step did.
 struct ModelPackageReport {
   ModelTransfer transfer;
-  // Set when the unpack script was started and Timer1 enabled.
+  // Set when the unpack script was started and the unpack timer too.
   std::optional<UnpackJob> unpack;
 };
 
 // The 3D step of the installation: free space, the FTP download of "3D.7z"
-// into Edit4's folder, "unpack.cmd" written and started, Timer1 enabled.
+// into the 3D model folder, "unpack.cmd" written and started, the unpack timer
+// started.
 // The archive arrives as "3D.7z.part" and becomes "3D.7z" only when it is
 // whole, so an archive kept from before stays until then; a SIZE beyond the
 // drive's free space is refused before the transfer, and the transfer takes
 // no more than SIZE and no longer than its bound. An archive file that
 // cannot be created or written ends the step with that error (thrown); the
 // client is released either way.
-ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPackageView& view);
+ModelPackageReport RunModelPackage(const ModelPackageContext& context, const platform::ChoiceView& choices,
+                                   platform::CommandView& progress);
 
 // One read on the data connection: counts the bytes. The progress is shown,
 // and the window processes its pending events, on the first read, when
@@ -95,14 +82,14 @@ ModelPackageReport RunModelPackage(const ModelPackageContext& context, ModelPack
 // has arrived: a transfer reads a few kilobytes at a time, and a repaint for
 // each, or for each hundredth of the bar, would cost a fast transfer more
 // than the transfer.
-void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, ModelPackageView& view,
+void SockGetCallBack(ModelTransfer& transfer, const platform::Locale& locale, platform::CommandView& progress,
                      std::size_t bytesRead);
 
-// Timer1's tick for the unpack of 'job': while 7-Zip runs it waits and
+// The unpack timer's tick for the unpack of 'job': while 7-Zip runs it waits and
 // returns true; then it removes the script, asks about the job's archive and
 // checks the marker file of a complete unpack in the job's folder, and
 // returns false: the job is done with.
-bool Timer1Timer(const ModelPackageContext& context, ModelPackageView& view, const UnpackJob& job);
+bool UnpackTick(const ModelPackageContext& context, platform::CommandView& progress, const UnpackJob& job);
 
 // Megabytes for the user: rounded to two decimals (halves to even), without
 // trailing zeros, with the locale's decimal separator: "1,5", "3".

@@ -103,7 +103,7 @@ bool StartUpdate(const UpdateServices& services, const UpdateState& state, const
 }  // namespace
 
 UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateState& state,
-                                 const std::function<void(const std::string&)>& setEdit3) {
+                                 const std::function<void(const std::string&)>& showUpdateDate) {
   const std::string& folder = services.executableDirectory;
   const settings::InstallerSettings installer = settings::ReadInstallerSettings(*state.SettingsIni);
   DownloadContext download{services.files, services.network, folder, {}};
@@ -121,7 +121,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateSta
           kStatusFile);
 
   const std::string storedLocalDate = state.SettingsIni->Read("Update", "local_date");
-  if (!storedLocalDate.empty()) setEdit3("Дата обновления: " + storedLocalDate);
+  if (!storedLocalDate.empty()) showUpdateDate("Дата обновления: " + storedLocalDate);
   if (storedLocalDate.empty()) state.SettingsIni->Write("Update", "local_date", kDefaultLocalDate);
   const auto localDate =
       StoredDate(services, *state.SettingsIni, state.SettingsIni->Read("Update", "local_date"));

@@ -65,7 +65,7 @@ struct UpdateCheckResult {
 };
 
 // The update check of every start. Fetches data\status_up.ini (within the
-// bounds' time for it and kStatusFileCap); shows the stored local_date through 'setEdit3'
+// bounds' time for it and kStatusFileCap); shows the stored local_date through 'showUpdateDate'
 // (only when config.ini held one) or stores the default "09.09.1999"; reads
 // both dates; and when the published date is later, fetches the release,
 // checks it against its signed manifest (FetchRelease), and only then writes
@@ -77,7 +77,7 @@ struct UpdateCheckResult {
 // reads neither in the user's format nor as dd.MM.yyyy included. Throws
 // PlatformError when config.ini cannot be written.
 UpdateCheckResult RunUpdateCheck(const UpdateServices& services, const UpdateState& state,
-                                 const std::function<void(const std::string&)>& setEdit3);
+                                 const std::function<void(const std::string&)>& showUpdateDate);
 
 // What a start does before its update check, after an update script ran:
 // deletes the old executable and the staging folder it left; after an

@@ -41,11 +41,11 @@ std::string Characters(std::string_view text, std::size_t first, std::size_t cou
 }
 
 void FindInventorLibrary(const platform::FileSystem& files, const std::string& publicDir,
-                         TargetControls& controls) {
+                         platform::ChoiceView& view) {
   for (int year = 2017; year <= 2030; ++year) {
     const std::string folder =
         publicDir + "\\Documents\\Autodesk\\Inventor Electrical Library " + std::to_string(year);
-    if (files.DirectoryExists(folder)) controls.SetEdit4Text(folder + "\\");
+    if (files.DirectoryExists(folder)) view.ShowModelFolder(folder + "\\");
   }
 }
 
@@ -62,7 +62,7 @@ std::vector<std::string> AppDataFolders(const UserFolders& folders) {
 // Sets the version from the last "AutoCAD Electrical" folder listed and
 // returns the AppData folder that holds it (the profile's when none does).
 std::string FindVersion(const platform::FileSystem& files, const UserFolders& folders, AcadTarget& target,
-                        TargetControls& controls) {
+                        platform::ChoiceView& view) {
   const std::vector<std::string> roots = AppDataFolders(folders);
   std::string found = roots.front();
   for (const std::string& root : roots) {
@@ -73,7 +73,7 @@ std::string FindVersion(const platform::FileSystem& files, const UserFolders& fo
       found = root;
     }
   }
-  controls.SetComboBox1Text(target.AcadVersion);
+  view.ShowVersion(target.AcadVersion);
   return found;
 }
 
@@ -121,17 +121,17 @@ UserFolders FindUserFolders(const platform::Environment& environment,
 }
 
 void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
-                         const std::string& publicDir, AcadTarget& target, TargetControls& controls) {
-  FindInventorLibrary(files, publicDir, controls);
-  const std::string roaming = FindVersion(files, folders, target, controls);
+                         const std::string& publicDir, AcadTarget& target, platform::ChoiceView& view) {
+  FindInventorLibrary(files, publicDir, view);
+  const std::string roaming = FindVersion(files, folders, target, view);
   const std::string appData = ReleaseFolder(files, roaming, target);
   for (const char* language : {"enu", "rus"}) {
     if (files.DirectoryExists(appData + "\\" + language + "\\Support\\Profiles")) {
       target.AcadLanguage = language;
-      controls.SetComboBox2Text(language);
+      view.ShowLanguage(language);
     }
   }
-  FindLanguageFolders(files, appData, publicDir, controls.ComboBox3Text(), target);
+  FindLanguageFolders(files, appData, publicDir, view.ChosenUnits(), target);
 }
 
 std::optional<std::string> FollowVersion(const platform::FileSystem& files, const UserFolders& folders,
@@ -153,7 +153,7 @@ std::optional<std::string> FollowVersion(const platform::FileSystem& files, cons
 }
 
 void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,
-                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls) {
+                          settings::IniFile& settings, AcadTarget& target, const TargetFields& fields) {
   // The profile's two folders, then a redirected Documents folder.
   std::vector<std::string> documentsFolders{folders.profile + "\\Documents",
                                             folders.profile + "\\My Documents"};
@@ -167,8 +167,8 @@ void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& 
     };
     for (const std::string& documents : documentsFolders) {
       if (files.FileExists(candidate(documents, "default_cat.mdb"))) {
-        controls.SetEdit2Text(candidate(documents, "default_cat.mdb"));
-        settings.Write("BASE", "PATH", controls.Edit2Text());
+        fields.setCatalogPath(candidate(documents, "default_cat.mdb"));
+        settings.Write("BASE", "PATH", fields.catalogPath);
       }
     }
     for (const std::string& documents : documentsFolders) {
@@ -177,24 +177,24 @@ void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& 
       }
     }
   };
-  // The second test sees a language that Edit2Change switched meanwhile.
-  if (controls.ComboBox2Text() == "rus") tryCandidates("ru-RU");
-  if (controls.ComboBox2Text() == "enu") tryCandidates("en-US");
+  // The second test sees a language that the catalog path's change switched meanwhile.
+  if (fields.view.ChosenLanguage() == "rus") tryCandidates("ru-RU");
+  if (fields.view.ChosenLanguage() == "enu") tryCandidates("en-US");
 
   const std::string stored = settings.Read("BASE", "PATH");
   if (stored.empty() || !files.FileExists(stored)) return;
-  controls.SetEdit2Text(stored);
-  const std::string path = controls.Edit2Text();
+  fields.setCatalogPath(stored);
+  const std::string path = fields.catalogPath;
   if (const std::string year = CatalogPathVersion(path); !year.empty()) {
-    controls.SetComboBox1Text(year);
+    fields.view.ShowVersion(year);
     target.AcadVersion = year;
   }
   if (Contains(path, "ru-RU")) {
-    controls.SetComboBox2Text("rus");
+    fields.view.ShowLanguage("rus");
     target.AcadLanguage = "rus";
   }
   if (Contains(path, "en-US")) {
-    controls.SetComboBox2Text("enu");
+    fields.view.ShowLanguage("enu");
     target.AcadLanguage = "enu";
   }
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "environment/target_controls.h"
+#include "environment/target_fields.h"
 #include "platform/file_system.h"
 #include "platform/system_services.h"
 #include "settings/ini_file.h"
@@ -39,7 +39,7 @@ UserFolders FindUserFolders(const platform::Environment& environment,
 // language and folders by probing fixed folder patterns under the profile's
 // AppData and then under folders.appData. Reports nothing.
 void DiscoverEnvironment(const platform::FileSystem& files, const UserFolders& folders,
-                         const std::string& publicDir, AcadTarget& target, TargetControls& controls);
+                         const std::string& publicDir, AcadTarget& target, platform::ChoiceView& view);
 // After the user or the catalog path chose another version or language
 // (target.AcadVersion, target.AcadLanguage): the release, Support, Images and
 // library folders and the menu file follow by the same rules, nothing of the
@@ -54,6 +54,6 @@ std::optional<std::string> FollowVersion(const platform::FileSystem& files, cons
 // Documents", then under folders.documents), then the path stored in [BASE]
 // PATH. Writes [BASE] PATH and PATH_EXTRA through 'settings'.
 void DiscoverCatalogPaths(const platform::FileSystem& files, const UserFolders& folders,
-                          settings::IniFile& settings, AcadTarget& target, TargetControls& controls);
+                          settings::IniFile& settings, AcadTarget& target, const TargetFields& fields);
 
 }  // namespace torv::environment

@@ -18,23 +18,23 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-bool AllFilled(const TargetControls& controls) {
-  return !controls.ComboBox1Text().empty() && !controls.ComboBox2Text().empty() &&
-         !controls.Edit2Text().empty();
+bool AllFilled(const TargetFields& fields) {
+  return !fields.view.ChosenVersion().empty() && !fields.view.ChosenLanguage().empty() &&
+         !fields.catalogPath.empty();
 }
 
 }  // namespace
 
-void FollowCatalogPath(const std::string& path, TargetControls& controls, const CatalogOpener& openCatalog,
+void FollowCatalogPath(const std::string& path, platform::ChoiceView& view, const CatalogOpener& openCatalog,
                        bool updatePending, platform::Dialogs& dialogs) {
-  if (const std::string year = CatalogPathVersion(path); !year.empty()) controls.SetComboBox1Text(year);
-  if (Contains(path, "ru-RU")) controls.SetComboBox2Text("rus");
-  if (Contains(path, "en-US")) controls.SetComboBox2Text("enu");
+  if (const std::string year = CatalogPathVersion(path); !year.empty()) view.ShowVersion(year);
+  if (Contains(path, "ru-RU")) view.ShowLanguage("rus");
+  if (Contains(path, "en-US")) view.ShowLanguage("enu");
   if (!Contains(path, ".mdb")) return;
   if (openCatalog(path) && !updatePending) dialogs.Confirm("Подключение базы выполнено успешно");
 }
 
-bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) {
+bool PickCatalogDatabase(const CatalogPicker& picker, const TargetFields& fields) {
   picker.settingsIni =
       std::make_unique<settings::IniFile>(picker.files, picker.executableDirectory + "config.ini");
   platform::CurrentDirectoryGuard restore(picker.files, picker.workingDirectory);
@@ -48,47 +48,47 @@ bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls) 
   const auto chosen = picker.dialogs.OpenFile(request);
   const bool picked = chosen && !chosen->empty();
   if (picked) {
-    controls.SetEdit2Text(*chosen);
-    picker.settingsIni->Write("BASE", "PATH", controls.Edit2Text());
+    fields.setCatalogPath(*chosen);
+    picker.settingsIni->Write("BASE", "PATH", fields.catalogPath);
   }
   picker.settingsIni.reset();
   return picked;
 }
 
-void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, TargetControls& controls) {
-  if (AllFilled(controls)) {
-    const std::string chosen = controls.ComboBox1Text();
-    const std::string path = controls.Edit2Text();
+void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, const TargetFields& fields) {
+  if (AllFilled(fields)) {
+    const std::string chosen = fields.view.ChosenVersion();
+    const std::string path = fields.catalogPath;
     // Only the year of the catalog's own folder changes; a path without
     // one has no other version to move to.
     const std::string current = CatalogPathVersion(path);
     if (!current.empty()) {
       const std::string candidate = WithCatalogPathVersion(path, chosen);
       if (files.FileExists(candidate)) {
-        controls.SetEdit2Text(candidate);
+        fields.setCatalogPath(candidate);
       } else {
-        controls.SetComboBox1Text(current);
+        fields.view.ShowVersion(current);
       }
     }
   }
-  target.AcadVersion = controls.ComboBox1Text();
+  target.AcadVersion = fields.view.ChosenVersion();
 }
 
-void SwitchLanguage(const platform::FileSystem& files, AcadTarget& target, TargetControls& controls) {
-  if (AllFilled(controls)) {
-    const std::string chosen = controls.ComboBox2Text();
+void SwitchLanguage(const platform::FileSystem& files, AcadTarget& target, const TargetFields& fields) {
+  if (AllFilled(fields)) {
+    const std::string chosen = fields.view.ChosenLanguage();
     const bool toRussian = chosen == "rus";
     if (toRussian || chosen == "enu") {
-      const std::string candidate = toRussian ? ReplaceAll(controls.Edit2Text(), "en-US", "ru-RU")
-                                              : ReplaceAll(controls.Edit2Text(), "ru-RU", "en-US");
+      const std::string candidate = toRussian ? ReplaceAll(fields.catalogPath, "en-US", "ru-RU")
+                                              : ReplaceAll(fields.catalogPath, "ru-RU", "en-US");
       if (files.FileExists(candidate)) {
-        controls.SetEdit2Text(candidate);
+        fields.setCatalogPath(candidate);
       } else {
-        controls.SetComboBox2Text(toRussian ? "enu" : "rus");
+        fields.view.ShowLanguage(toRussian ? "enu" : "rus");
       }
     }
   }
-  target.AcadLanguage = controls.ComboBox2Text();
+  target.AcadLanguage = fields.view.ChosenLanguage();
 }
 
 void OpenDatabaseNotes(platform::Shell& shell, const std::string& executableDirectory) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "environment/discovery.h"
-#include "environment/target_controls.h"
+#include "environment/target_fields.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/system_services.h"
@@ -17,12 +17,12 @@ namespace torv::environment {
 // returns whether the connection is open afterwards.
 using CatalogOpener = std::function<bool(const std::string& path)>;
 
-// Edit2Change: the selectors follow the path, a ".mdb" path is connected,
+// The catalog path changed: the selectors follow it, a ".mdb" path is connected,
 // and a success is confirmed unless an update is pending.
-void FollowCatalogPath(const std::string& path, TargetControls& controls, const CatalogOpener& openCatalog,
+void FollowCatalogPath(const std::string& path, platform::ChoiceView& view, const CatalogOpener& openCatalog,
                        bool updatePending, platform::Dialogs& dialogs);
 
-// What BCButton9Click works with.
+// What the catalog database picker works with.
 struct CatalogPicker {
   platform::FileSystem& files;
   platform::Dialogs& dialogs;
@@ -33,19 +33,19 @@ struct CatalogPicker {
   std::string& workingDirectory;                    // WorkingDirectory
 };
 
-// BCButton9Click: lets the user pick a catalog database and stores it as
+// The catalog database picker: lets the user pick a catalog database and stores it as
 // [BASE] PATH. The current directory is restored however it ends. False when
 // the user cancelled.
-bool PickCatalogDatabase(const CatalogPicker& picker, TargetControls& controls);
+bool PickCatalogDatabase(const CatalogPicker& picker, const TargetFields& fields);
 
-// ComboBox1Change: moves Edit2 to the chosen version's database when it
+// The version chosen: moves the catalog path to that version's database when it
 // exists, else puts the selector back; AcadVersion follows the selector.
-void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, TargetControls& controls);
+void SwitchVersion(const platform::FileSystem& files, AcadTarget& target, const TargetFields& fields);
 
-// ComboBox2Change: the same between the ru-RU and en-US databases.
-void SwitchLanguage(const platform::FileSystem& files, AcadTarget& target, TargetControls& controls);
+// The language chosen: the same between the ru-RU and en-US databases.
+void SwitchLanguage(const platform::FileSystem& files, AcadTarget& target, const TargetFields& fields);
 
-// BCButton11Click: opens the maker's notes PDF; the result is not reported.
+// Opens the maker's notes PDF; the result is not reported.
 void OpenDatabaseNotes(platform::Shell& shell, const std::string& executableDirectory);
 
 }  // namespace torv::environment

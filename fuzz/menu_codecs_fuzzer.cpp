@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     page = ReadMakerPage(sandbox.Files());
     AddMenuEntriesToMenuFiles(sandbox.Files(), menuFiles[0], supportDir, page);
-    RemoveMenuEntriesFromMenuFiles(sandbox.Files(), menuFiles[0], supportDir, page);
+    for (const std::string& file : MenuFilesToPatch(sandbox.Files(), menuFiles[0], supportDir))
+      RemoveMenuEntries(sandbox.Files(), file, page);
   } catch (const platform::PlatformError&) {
     return 0;
   }

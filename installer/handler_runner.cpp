@@ -25,13 +25,15 @@ class Restore {
 // however it ends.
 class ControlsOff {
  public:
-  explicit ControlsOff(CommandControls& controls) : controls_(controls) { controls_.EnableCommands(false); }
+  explicit ControlsOff(platform::CommandView& controls) : controls_(controls) {
+    controls_.EnableCommands(false);
+  }
   ~ControlsOff() { controls_.EnableCommands(true); }
   ControlsOff(const ControlsOff&) = delete;
   ControlsOff& operator=(const ControlsOff&) = delete;
 
  private:
-  CommandControls& controls_;
+  platform::CommandView& controls_;
 };
 
 }  // namespace
@@ -47,7 +49,7 @@ void HandlerRunner::Run(const std::function<void()>& command, Kind kind) {
     Restore<int> outermost(depth_, 1);
     if (kind == Kind::kLong) {
       Restore<bool> running(busy_, true);
-      ControlsOff off(controls_);
+      ControlsOff off(loop_);
       command();
     } else {
       command();
@@ -59,7 +61,7 @@ void HandlerRunner::Run(const std::function<void()>& command, Kind kind) {
 
 void HandlerRunner::ProcessPendingEvents() {
   Restore<int> fromTheLoop(depth_, 0);
-  events_.ProcessPendingEvents();
+  loop_.ProcessPendingEvents();
 }
 
 }  // namespace torv::installer

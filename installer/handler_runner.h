@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "installer/installer_view.h"
 #include "platform/dialogs.h"
+#include "platform/front_end.h"
 
 namespace torv::installer {
 
@@ -19,8 +19,7 @@ namespace torv::installer {
 // the target. The front end's controls are disabled for that time.
 class HandlerRunner {
  public:
-  HandlerRunner(platform::Dialogs& dialogs, PendingEvents& events, CommandControls& controls)
-      : dialogs_(dialogs), events_(events), controls_(controls) {}
+  HandlerRunner(platform::Dialogs& dialogs, platform::CommandView& loop) : dialogs_(dialogs), loop_(loop) {}
 
   enum class Kind {
     kShort,    // refused while a long command runs
@@ -36,8 +35,7 @@ class HandlerRunner {
 
  private:
   platform::Dialogs& dialogs_;
-  PendingEvents& events_;
-  CommandControls& controls_;
+  platform::CommandView& loop_;
   int depth_ = 0;
   bool busy_ = false;
 };

@@ -7,20 +7,21 @@
 
 #include "catalog/catalog_command_steps.h"
 #include "catalog/connection_set.h"
+#include "catalog/removal.h"
 #include "downloads/model_package.h"
 #include "downloads/update_check.h"
-#include "environment/target_controls.h"
+#include "environment/target_fields.h"
 #include "installer/backups.h"
 #include "installer/handler_runner.h"
 #include "installer/install_log.h"
 #include "installer/installer_state.h"
-#include "installer/installer_view.h"
 #include "installer/recording_dialogs.h"
 #include "installer/recording_file_system.h"
+#include "installer/runner_command_view.h"
 #include "platform/counting_dialogs.h"
+#include "platform/front_end.h"
 #include "platform/services.h"
 #include "settings/installer_settings.h"
-#include "support_files/progress_view.h"
 #include "support_files/project_template.h"
 
 namespace torv::installer {
@@ -28,15 +29,12 @@ namespace torv::installer {
 // The installer without its front end: owns the program-wide state and the
 // three database connection sets (install, catalog, footprint), and runs one
 // method per command through its handler runner. A front end (the window,
-// the console program) shows what the core reports through its view roles
+// the console program) shows what the core reports through its two roles
 // and hands each user command to the method of the same use case.
-class Installer : private environment::TargetControls,
-                  private catalog::CatalogCommandView,
-                  private ProgressView,
-                  private downloads::ModelPackageView {
+class Installer {
  public:
-  // The services and the view are not owned and must outlive the core.
-  Installer(const platform::Services& services, const InstallerView& view);
+  // The services and the front end are not owned and must outlive the core.
+  Installer(const platform::Services& services, const platform::FrontEnd& view);
   Installer(const Installer&) = delete;
   Installer& operator=(const Installer&) = delete;
 
@@ -56,12 +54,21 @@ class Installer : private environment::TargetControls,
 
   // The catalog path changed: the selectors follow it and a database is
   // connected.
-  void CatalogPathChanged();
+  void CatalogPathChanged(const std::string& path);
   // The catalog database picker; a chosen file is stored and connected.
   void PickCatalog();
-  // The version or language selector changed by the user.
+  // The version or language selector changed by the user: the catalog path
+  // moves to that version's or language's database, or the selector goes
+  // back; the folders follow.
   void SwitchVersion();
   void SwitchLanguage();
+  // The same for a version or language given by the caller. Whether it took
+  // shows in State().AcadVersion and State().AcadLanguage.
+  void UseVersion(const std::string& version);
+  void UseLanguage(const std::string& language);
+  // The product groups chosen, by their table codes; codes of no group are
+  // left out.
+  void UseGroups(const std::vector<std::string>& codes);
   // The project template choice.
   void ChooseTemplate();
   // The 3D model folder choice.
@@ -88,6 +95,8 @@ class Installer : private environment::TargetControls,
   // closing message, and the error boxes of their last run.
   catalog::CommandOutcome Install();
   catalog::CommandOutcome Remove();
+  // What Remove would take out now.
+  catalog::RemovalPlan PlanRemoval();
   catalog::CommandOutcome GenerateFootprints();
   void TestConnection();
 
@@ -150,7 +159,12 @@ class Installer : private environment::TargetControls,
   // The installation and the removal are refused for a version without its
   // folders.
   bool FoldersMissing();
-  catalog::CatalogCommand CatalogCommandOnView();
+  catalog::CatalogCommand CatalogCommandOnState();
+  // A new catalog path runs its change at once, before the caller goes on.
+  void SetCatalogPath(const std::string& path);
+  environment::TargetFields TargetFieldsOfState();
+  // The catalog database picker, run from inside the running command.
+  bool PickCatalogDatabase();
   // The state the project template reads and changes.
   ProjectTemplateFields TemplateFields();
   downloads::ModelPackageContext ModelPackageServices(std::string downloadServer) const;
@@ -159,39 +173,15 @@ class Installer : private environment::TargetControls,
   // administrator's change applies without a restart.
   settings::InstallerSettings ConfiguredSettings() const;
 
-  // The view as discovery and target selection see it.
-  std::string Edit2Text() const override;
-  void SetEdit2Text(const std::string& text) override;
-  void SetEdit4Text(const std::string& text) override;
-  std::string ComboBox1Text() const override;
-  void SetComboBox1Text(const std::string& text) override;
-  std::string ComboBox2Text() const override;
-  void SetComboBox2Text(const std::string& text) override;
-  std::string ComboBox3Text() const override;
-  // ... as the installation and the removal see it.
-  std::string Edit1Text() const override;
-  std::string Edit4Text() const override;
-  std::vector<std::string> ListBox2Items() const override;
-  std::optional<std::string> ExecuteOpenDialog3() override;
-  void SetStatusPanelText(int panel, const std::string& text) override;
-  bool PickCatalogDatabase() override;
-  void RunModelPackageStep() override;
-  // ... as the long copies and the 3D step see it.
-  void BeginStep(const std::string& name, int total) override;
-  void SetMaximum(int maximum) override;
-  void SetPosition(int position) override;
-  void ProcessPendingEvents() override;
-  bool ModelsWanted() const override;
-  void SetPanelWidth(int panel, int width) override;
-  void EnableUnpackTimer(bool enabled) override;
-
   // Every box the core and its commands show passes here, is noted for the
   // install log and counted.
   RecordingDialogs recording_;
   platform::CountingDialogs dialogs_;
   platform::Services services_;
-  InstallerView view_;
+  platform::FrontEnd view_;
   HandlerRunner runner_;
+  // The front end's command view as the subsystems' commands get it.
+  RunnerCommandView commandView_;
   InstallerState state_;
   catalog::ConnectionSets databases_;
   bool terminateRequested_ = false;

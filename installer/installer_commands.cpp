@@ -38,7 +38,7 @@ catalog::ConnectionSets MakeConnectionSets(const platform::Services& services) {
 // download into them.
 constexpr catalog::CommandOutcome kRetryLater{.retryLater = true};
 
-// ProgressBar1's maximum as the window is designed.
+// The progress bar's maximum as the window is designed.
 constexpr int kProgressDesignMaximum = 100;
 
 constexpr char kUnpackUnderWay[] =
@@ -46,12 +46,13 @@ constexpr char kUnpackUnderWay[] =
 
 }  // namespace
 
-Installer::Installer(const platform::Services& services, const InstallerView& view)
+Installer::Installer(const platform::Services& services, const platform::FrontEnd& view)
     : recording_(services.dialogs),
       dialogs_(recording_),
       services_(services.WithDialogs(dialogs_)),
       view_(view),
-      runner_(dialogs_, view.events, view.controls),
+      runner_(dialogs_, view.commands),
+      commandView_(view.commands, runner_),
       databases_(MakeConnectionSets(services)),
       files_(services.files) {
   recording_.LogOthersWith(
@@ -63,13 +64,29 @@ settings::InstallerSettings Installer::ConfiguredSettings() const {
       settings::IniFile(services_.files, services_.executableDirectory + "config.ini"));
 }
 
-void Installer::CatalogPathChanged() {
+void Installer::CatalogPathChanged(const std::string& path) {
+  runner_.Run([this, path] {
+    state_.CatalogPath = path;
+    FollowCatalogPath();
+  });
+}
+
+void Installer::SetCatalogPath(const std::string& path) {
+  if (path == state_.CatalogPath) return;
+  state_.CatalogPath = path;
+  view_.choices.ShowCatalogPath(path);
   runner_.Run([this] { FollowCatalogPath(); });
+}
+
+environment::TargetFields Installer::TargetFieldsOfState() {
+  return {.catalogPath = state_.CatalogPath,
+          .setCatalogPath = [this](const std::string& path) { SetCatalogPath(path); },
+          .view = view_.choices};
 }
 
 void Installer::FollowCatalogPath() {
   environment::FollowCatalogPath(
-      Edit2Text(), *this,
+      state_.CatalogPath, view_.choices,
       [this](const std::string& path) {
         return catalog::OpenCatalog(databases_.catalog, path, services_.dialogs);
       },
@@ -86,12 +103,12 @@ bool Installer::PickCatalogFile(platform::Dialogs& dialogs) {
   return environment::PickCatalogDatabase(
       {services_.files, dialogs, services_.executableDirectory, state_.UserProfileDir, state_.AcadVersion,
        settingsIni, state_.WorkingDirectory},
-      *this);
+      TargetFieldsOfState());
 }
 
 void Installer::FollowChosenVersion() {
-  const std::string version = view_.versions.ChosenVersion();
-  const std::string language = view_.versions.ChosenLanguage();
+  const std::string version = view_.choices.ChosenVersion();
+  const std::string language = view_.choices.ChosenLanguage();
   if (version.empty() || language.empty()) return;
   if (version == foldersVersion_ && language == foldersLanguage_) return;
   foldersVersion_ = state_.AcadVersion = version;
@@ -99,7 +116,7 @@ void Installer::FollowChosenVersion() {
   missingFolders_ = environment::FollowVersion(
       services_.files,
       environment::FindUserFolders(services_.environment, services_.knownFolders, state_.UserProfileDir),
-      state_.PublicDir, view_.versions.ChosenUnits(), state_);
+      state_.PublicDir, view_.choices.ChosenUnits(), state_);
   if (!state_.TemplatePath.empty()) {
     ApplyProjectTemplate(services_.files, state_.TemplatePath, TemplateFields());
   }
@@ -119,14 +136,14 @@ bool Installer::FoldersMissing() {
 
 void Installer::SwitchVersion() {
   runner_.Run([this] {
-    environment::SwitchVersion(services_.files, state_, *this);
+    environment::SwitchVersion(services_.files, state_, TargetFieldsOfState());
     FollowChosenVersion();
   });
 }
 
 void Installer::SwitchLanguage() {
   runner_.Run([this] {
-    environment::SwitchLanguage(services_.files, state_, *this);
+    environment::SwitchLanguage(services_.files, state_, TargetFieldsOfState());
     FollowChosenVersion();
   });
 }
@@ -137,7 +154,7 @@ void Installer::ChooseTemplate() {
 
 void Installer::ChooseTemplateWith(platform::Dialogs& dialogs) {
   ChooseProjectTemplate(services_.files, dialogs, TemplateFields(),
-                        [this](const std::string& path) { view_.templatePath.ShowTemplatePath(path); });
+                        [this](const std::string& path) { view_.choices.ShowTemplatePath(path); });
 }
 
 ProjectTemplateFields Installer::TemplateFields() {
@@ -155,14 +172,14 @@ void Installer::ChooseModelFolder() {
 
 void Installer::ChooseModelFolderWith(platform::Dialogs& dialogs) {
   // The folder dialog with its defaults.
-  if (const auto folder = dialogs.SelectFolder({})) view_.models.ShowModelFolder(*folder + "\\");
+  if (const auto folder = dialogs.SelectFolder({})) view_.choices.ShowModelFolder(*folder + "\\");
 }
 
 catalog::CommandOutcome Installer::Install() {
   return Recorded("Установка", true, [this]() -> catalog::CommandOutcome {
     if (AutoCadRunning()) return kRetryLater;
     if (FoldersMissing()) return {};
-    return catalog::InstallCatalog(CatalogCommandOnView());
+    return catalog::InstallCatalog(CatalogCommandOnState());
   });
 }
 
@@ -174,17 +191,21 @@ catalog::CommandOutcome Installer::Remove() {
       dialogs_.Error(kUnpackUnderWay);
       return kRetryLater;
     }
-    return catalog::RemoveCatalog(CatalogCommandOnView());
+    return catalog::RemoveCatalog(CatalogCommandOnState());
   });
 }
 
-catalog::CatalogCommand Installer::CatalogCommandOnView() {
+catalog::RemovalPlan Installer::PlanRemoval() { return catalog::PlanRemoval(CatalogCommandOnState()); }
+
+catalog::CatalogCommand Installer::CatalogCommandOnState() {
   return {databases_,
           files_,
           dialogs_,
-          *this,
-          *this,
-          {.menuFilePath = state_.MenuFilePath,
+          view_.choices,
+          commandView_,
+          {.catalogPath = state_.CatalogPath,
+           .chosenGroupCodes = state_.ChosenGroupCodes,
+           .menuFilePath = state_.MenuFilePath,
            .selectedGroupCodes = state_.SelectedGroupCodes,
            .supportDir = state_.SupportDir,
            .imagesDir = state_.ImagesDir,
@@ -192,7 +213,15 @@ catalog::CatalogCommand Installer::CatalogCommandOnView() {
            .userProfileDir = state_.UserProfileDir,
            .acadVersion = state_.AcadVersion,
            .acadRelease = state_.AcadRelease},
+          [this] { return PickCatalogDatabase(); },
+          [this] { RunModelPackage(); },
           [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }};
+}
+
+bool Installer::PickCatalogDatabase() {
+  bool picked = false;
+  runner_.Run([this, &picked] { picked = PickCatalogFile(dialogs_); });
+  return picked;
 }
 
 catalog::CommandOutcome Installer::GenerateFootprints() {
@@ -200,19 +229,19 @@ catalog::CommandOutcome Installer::GenerateFootprints() {
     dialogs_.ResetErrorCount();
     const bool finished = catalog::GenerateFootprintTable(
         databases_,
-        {.catalogPath = Edit2Text(),
+        {.catalogPath = state_.CatalogPath,
          .userProfileDir = state_.UserProfileDir,
          .acadVersion = state_.AcadVersion,
          .executableDirectory = services_.executableDirectory,
          .beforeFirstWrite = [this](const std::vector<std::string>& files) { BackUpBeforeWriting(files); }},
-        services_.files, services_.locale, dialogs_, *this);
+        services_.files, services_.locale, dialogs_, commandView_);
     return {finished, dialogs_.ErrorCount()};
   });
 }
 
 void Installer::TestConnection() {
   runner_.Run([this] {
-    catalog::RunConnectionTest(databases_, Edit2Text(), services_.dialogs, services_.files,
+    catalog::RunConnectionTest(databases_, state_.CatalogPath, services_.dialogs, services_.files,
                                services_.executableDirectory);
   });
 }
@@ -235,21 +264,19 @@ downloads::ModelPackageReport Installer::DownloadModels() {
   return report;
 }
 
-void Installer::RunModelPackageStep() { RunModelPackage(); }
-
 downloads::ModelPackageReport Installer::RunModelPackage() {
-  if (unpackJob_ && ModelsWanted()) {
+  if (unpackJob_ && view_.choices.ModelsWanted()) {
     services_.dialogs.Error(kUnpackUnderWay);
     return {};
   }
-  BeginStep("Загрузка 3D моделей", 0);
-  downloads::ModelPackageReport report =
-      downloads::RunModelPackage(ModelPackageServices(ConfiguredSettings().server), *this);
+  commandView_.NameProgressStep("Загрузка 3D моделей", 0);
+  downloads::ModelPackageReport report = downloads::RunModelPackage(
+      ModelPackageServices(ConfiguredSettings().server), view_.choices, commandView_);
   if (report.unpack) unpackJob_ = report.unpack;
   // The step set the bar's maximum to the archive's megabytes; below half a
   // megabyte that is 0, which a window may draw as a busy bar for good.
-  SetMaximum(kProgressDesignMaximum);
-  SetPosition(0);
+  commandView_.SetProgressMaximum(kProgressDesignMaximum);
+  commandView_.SetProgressPosition(0);
   return report;
 }
 
@@ -257,7 +284,7 @@ void Installer::CheckUnpack() {
   runner_.Run(
       [this] {
         if (!unpackJob_) {
-          view_.unpackTimer.StopUnpackTimer();
+          view_.commands.StopUnpackTimer();
           return;
         }
         // Done with the job once 7-Zip has ended, however the questions end;
@@ -267,7 +294,7 @@ void Installer::CheckUnpack() {
         recording_.RecordInto(&record.messages);
         bool waiting = false;
         try {
-          waiting = downloads::Timer1Timer(ModelPackageServices({}), *this, job);
+          waiting = downloads::UnpackTick(ModelPackageServices({}), commandView_, job);
         } catch (...) {
           recording_.RecordInto(nullptr);
           throw;

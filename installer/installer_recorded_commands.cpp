@@ -26,7 +26,7 @@ catalog::CommandOutcome Installer::Recorded(const std::string& name, bool withGr
                        .started = services_.clock.Now(),
                        .acadVersion = state_.AcadVersion,
                        .acadLanguage = state_.AcadLanguage,
-                       .catalogPath = Edit2Text()};
+                       .catalogPath = state_.CatalogPath};
   const auto started = std::chrono::steady_clock::now();
   const auto count = [&record](const catalog::SentStatement& sent) {
     if (sent.kind == catalog::SentStatement::Kind::kExecute && !sent.failed)

@@ -55,7 +55,7 @@ void Installer::StartUp(downloads::UpdateStart updateStart) {
   downloads::DownloadState download;
   const auto checked = downloads::RunUpdateCheck(
       update, {state_.LocalUpdateDate, state_.RemoteUpdateDate, settingsIni, download},
-      [this](const std::string& text) { view_.updateDate.ShowUpdateDate(text); });
+      [this](const std::string& text) { view_.choices.ShowUpdateDate(text); });
   terminateRequested_ = checked.terminateRequested;
   updateDue_ = checked.updateDue;
 
@@ -79,10 +79,11 @@ void Installer::StartUp(downloads::UpdateStart updateStart) {
 
   const environment::UserFolders userFolders =
       environment::FindUserFolders(services_.environment, services_.knownFolders, state_.UserProfileDir);
-  environment::DiscoverEnvironment(files, userFolders, state_.PublicDir, state_, *this);
+  environment::DiscoverEnvironment(files, userFolders, state_.PublicDir, state_, view_.choices);
   foldersVersion_ = state_.AcadVersion;
   foldersLanguage_ = state_.AcadLanguage;
-  if (Edit2Text().empty()) environment::DiscoverCatalogPaths(files, userFolders, *settingsIni, state_, *this);
+  if (state_.CatalogPath.empty())
+    environment::DiscoverCatalogPaths(files, userFolders, *settingsIni, state_, TargetFieldsOfState());
 }
 
 }  // namespace torv::installer

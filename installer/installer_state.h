@@ -20,9 +20,13 @@ struct InstallerState : environment::AcadTarget {
   std::string UserProfileDir;  // USERPROFILE
   std::string PublicDir;       // PUBLIC
   std::string TemplatePath;    // the project template last confirmed
+  // The catalog database the commands work on.
+  std::string CatalogPath;
+  // Table codes of the groups the user chose, in the group table's order.
+  std::vector<std::string> ChosenGroupCodes;
   // The current directory saved before a file dialog and restored after it.
   std::string WorkingDirectory;
-  // Table codes of the chosen groups, rebuilt by installation and removal.
+  // The chosen groups' codes as the last installation or removal took them.
   std::vector<std::string> SelectedGroupCodes;
 };
 

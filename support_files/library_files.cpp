@@ -30,19 +30,20 @@ std::size_t CountFiles(const platform::FileSystem& files, const std::string& sou
 // Moves the bar one step after each file, stopping at its maximum: the
 // maximum is fixed, not the number of files. The step counts to the files
 // it copies, as far as the bar goes.
-void CopyWithProgress(platform::FileSystem& files, ProgressView& progress, const std::string& step,
+void CopyWithProgress(platform::FileSystem& files, platform::CommandView& progress, const std::string& step,
                       const std::string& source, const std::string& destination, int maximum) {
   if (!IsTargetFolder(destination)) return;
-  progress.BeginStep(step, static_cast<int>(std::min<std::size_t>(CountFiles(files, source), maximum)));
-  progress.SetMaximum(maximum);
-  progress.SetPosition(0);
+  progress.NameProgressStep(step,
+                            static_cast<int>(std::min<std::size_t>(CountFiles(files, source), maximum)));
+  progress.SetProgressMaximum(maximum);
+  progress.SetProgressPosition(0);
   int position = 0;
   CopyFiles(files, source, destination, [&] {
     position = std::min(position + 1, maximum);
-    progress.SetPosition(position);
+    progress.SetProgressPosition(position);
     progress.ProcessPendingEvents();
   });
-  progress.SetPosition(0);
+  progress.SetProgressPosition(0);
 }
 
 bool IsMarked(std::string_view name) {
@@ -58,11 +59,11 @@ void CopyOut(platform::FileSystem& files, const std::string& source, const std::
   CopyFiles(files, source, destination, [] {});
 }
 
-void CopyImages(platform::FileSystem& files, ProgressView& progress, const std::string& imagesDir) {
+void CopyImages(platform::FileSystem& files, platform::CommandView& progress, const std::string& imagesDir) {
   CopyWithProgress(files, progress, "Изображения", "data\\IMAGES\\", imagesDir, 184);
 }
 
-void CopyLibrary(platform::FileSystem& files, ProgressView& progress, const std::string& libsDir) {
+void CopyLibrary(platform::FileSystem& files, platform::CommandView& progress, const std::string& libsDir) {
   CopyWithProgress(files, progress, "Библиотека", "data\\TORV\\", libsDir, 357);
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "support_files/progress_view.h"
+#include "platform/front_end.h"
 
 namespace torv {
 
@@ -23,9 +23,9 @@ bool IsTargetFolder(std::string_view folder);
 void CopyOut(platform::FileSystem& files, const std::string& source, const std::string& destination);
 
 // The image copy: "data\IMAGES\" to ImagesDir, the bar's maximum 184.
-void CopyImages(platform::FileSystem& files, ProgressView& progress, const std::string& imagesDir);
+void CopyImages(platform::FileSystem& files, platform::CommandView& progress, const std::string& imagesDir);
 // The symbol library copy: "data\TORV\" to LibsDir, the bar's maximum 357.
-void CopyLibrary(platform::FileSystem& files, ProgressView& progress, const std::string& libsDir);
+void CopyLibrary(platform::FileSystem& files, platform::CommandView& progress, const std::string& libsDir);
 
 // Deletes the files directly in the folder whose names contain "torv" or
 // "TORV" (letter case as written). Files that cannot be deleted stay.

@@ -80,31 +80,12 @@ std::vector<std::string> MenuFilesToPatch(const platform::FileSystem& files, con
   return {menuFilePath, iec60617};
 }
 
-namespace {
-
-// Patches the menu files in turn; returns the path the command goes on with.
-template <typename Patch>
-std::string PatchMenuFiles(const platform::FileSystem& files, const std::string& menuFilePath,
-                           const std::string& supportDir, Patch patch) {
-  const std::vector<std::string> paths = MenuFilesToPatch(files, menuFilePath, supportDir);
-  for (const std::string& path : paths) patch(path);
-  return paths.back();
-}
-
-}  // namespace
-
 std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines) {
-  return PatchMenuFiles(files, menuFilePath, supportDir,
-                        [&](const std::string& path) { AddMenuEntries(files, path, pageLines); });
-}
-
-std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
-                                           const std::string& supportDir,
-                                           const std::vector<std::string>& pageLines) {
-  return PatchMenuFiles(files, menuFilePath, supportDir,
-                        [&](const std::string& path) { RemoveMenuEntries(files, path, pageLines); });
+  const std::vector<std::string> paths = MenuFilesToPatch(files, menuFilePath, supportDir);
+  for (const std::string& path : paths) AddMenuEntries(files, path, pageLines);
+  return paths.back();
 }
 
 }  // namespace torv

@@ -40,13 +40,10 @@ void RemoveMenuEntries(platform::FileSystem& files, const std::string& menuFileP
 std::vector<std::string> MenuFilesToPatch(const platform::FileSystem& files, const std::string& menuFilePath,
                                           const std::string& supportDir);
 
-// Patch the menu files of MenuFilesToPatch. Return the menu file path the
-// installation or removal goes on with.
+// Patches the menu files of MenuFilesToPatch. Returns the menu file path the
+// installation goes on with: the last of them.
 std::string AddMenuEntriesToMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
                                       const std::string& supportDir,
                                       const std::vector<std::string>& pageLines);
-std::string RemoveMenuEntriesFromMenuFiles(platform::FileSystem& files, const std::string& menuFilePath,
-                                           const std::string& supportDir,
-                                           const std::vector<std::string>& pageLines);
 
 }  // namespace torv

@@ -17,6 +17,17 @@ std::optional<std::string> LibrariesRoot(std::string_view libsDir) {
   return std::string(libsDir.substr(0, libs + 5));
 }
 
+std::optional<std::string> PanelFilePath(const std::string& supportDir) {
+  if (!IsTargetFolder(supportDir)) return std::nullopt;
+  return supportDir + std::string(kPanelFileName);
+}
+
+std::optional<std::string> PanelFolderPath(std::string_view libsDir) {
+  const auto root = LibrariesRoot(libsDir);
+  if (!root) return std::nullopt;
+  return *root + std::string(kMakerPanelFolder);
+}
+
 void CopyPanelFile(platform::FileSystem& files, const std::string& supportDir) {
   if (!IsTargetFolder(supportDir)) return;
   platform::IgnoringFailure([&] {
@@ -25,10 +36,9 @@ void CopyPanelFile(platform::FileSystem& files, const std::string& supportDir) {
 }
 
 void RemovePanelFile(platform::FileSystem& files, const std::string& supportDir) {
-  if (!IsTargetFolder(supportDir)) return;
-  const std::string path = supportDir + std::string(kPanelFileName);
-  if (!files.FileExists(path)) return;
-  platform::IgnoringFailure([&] { files.DeleteFile(path); });
+  const auto path = PanelFilePath(supportDir);
+  if (!path || !files.FileExists(*path)) return;
+  platform::IgnoringFailure([&] { files.DeleteFile(*path); });
 }
 
 void CopyPanelFolders(platform::FileSystem& files, const std::string& libsDir) {
@@ -51,9 +61,7 @@ void RemovePanelFolders(platform::FileSystem& files, const std::string& libsDir)
   const auto root = LibrariesRoot(libsDir);
   if (!root || !files.DirectoryExists(*root + "panel")) return;
   // What could not be deleted stays, and so does the folder holding it.
-  std::string folder = *root;
-  folder += kMakerPanelFolder;
-  platform::IgnoringFailure([&] { files.RemoveTree(folder); });
+  platform::IgnoringFailure([&] { files.RemoveTree(*PanelFolderPath(libsDir)); });
 }
 
 }  // namespace torv

@@ -25,6 +25,11 @@ inline constexpr std::array<std::string_view, 14> kPanelCategories = {
 // nothing rather than work below a few stray characters of the path.
 std::optional<std::string> LibrariesRoot(std::string_view libsDir);
 
+// SupportDir + "ТОРВ.pnl"; nullopt when SupportDir is not a target folder.
+std::optional<std::string> PanelFilePath(const std::string& supportDir);
+// LibrariesRoot + "panel\ТОРВ"; nullopt without a libraries root.
+std::optional<std::string> PanelFolderPath(std::string_view libsDir);
+
 // "data\ТОРВ.pnl" to SupportDir + "ТОРВ.pnl", silently skipped when it fails.
 void CopyPanelFile(platform::FileSystem& files, const std::string& supportDir);
 // Deletes SupportDir + "ТОРВ.pnl" when it exists; a failure stays silent.

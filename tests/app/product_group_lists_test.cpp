@@ -141,19 +141,27 @@ TEST_F(ProductGroupListsTest, OnlyAnotherListIsAcceptedAsDragSource) {
   EXPECT_EQ(form_->ListBox2->count(), 0);
 }
 
-TEST_F(ProductGroupListsTest, SelectedGroupCodesFollowTheTableOrder) {
+// Each move tells the core what the right-hand list holds, as codes in the
+// table's order whatever the list's order.
+TEST_F(ProductGroupListsTest, TheCoreHoldsTheChosenGroupsInTableOrder) {
+  const auto chosen = [this] { return form_->Core().State().ChosenGroupCodes; };
   Select(form_->ListBox1, Rows({12}));
   form_->BCButton4->click();
   Select(form_->ListBox1, Rows({1}));
   form_->BCButton4->click();
   ASSERT_EQ(Captions(form_->ListBox2), Rows({12, 1}));
-  EXPECT_EQ(catalog::SelectedGroupCodes(Captions(form_->ListBox2)), (std::vector<std::string>{"CB", "TRMS"}));
+  EXPECT_EQ(chosen(), (std::vector<std::string>{"CB", "TRMS"}));
 
   form_->BCButton5->click();
-  EXPECT_EQ(catalog::SelectedGroupCodes(Captions(form_->ListBox2)),
+  EXPECT_EQ(chosen(),
             (std::vector<std::string>{"CB", "DS", "FU", "MS", "SS", "EN", "LS", "PLCIO", "PNEU-VAC", "OL",
                                       "PB", "TRMS", "AN", "LT", "PNEU-GAU", "SU", "C0", "CR"}));
-  EXPECT_TRUE(catalog::SelectedGroupCodes({}).empty());
+
+  Select(form_->ListBox2, Rows({12}));
+  form_->BCButton6->click();
+  EXPECT_EQ(chosen().size(), 17u);
+  form_->BCButton7->click();
+  EXPECT_TRUE(chosen().empty());
 }
 
 }  // namespace

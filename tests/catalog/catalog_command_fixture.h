@@ -11,9 +11,11 @@
 
 #include "catalog/catalog_command_steps.h"
 #include "catalog/database_operations.h"
+#include "catalog/product_group_table.h"
 #include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/shown_choices.h"
 #include "tests/fixtures/workstation.h"
 
 namespace torv::catalog::testing {
@@ -31,41 +33,6 @@ inline const std::string kModels =
     "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\";
 inline const std::string kMenuEntry = "ТОРВ|IMAGES\\torv.png|$S=M400";
 
-// The window as the commands see it, with the dialog answered by the
-// scripted user. A run that keeps asking for the menu file is cut short.
-class FakeView : public CatalogCommandView {
- public:
-  explicit FakeView(fixtures::ScriptedUser& user) : user_(user) {}
-
-  std::string Edit1Text() const override { return edit1; }
-  std::string Edit2Text() const override { return edit2; }
-  std::string Edit4Text() const override { return edit4; }
-  std::vector<std::string> ListBox2Items() const override { return listBox2; }
-  std::optional<std::string> ExecuteOpenDialog3() override {
-    if (user_.fileRequests.size() >= 10) throw std::logic_error("the menu file dialog came back ten times");
-    return user_.OpenFile({"Файл меню AutoCad Electrical|*.dat", {}, {}});
-  }
-  void SetStatusPanelText(int panel, const std::string& text) override {
-    statusPanels.push_back(std::to_string(panel) + " " + text);
-  }
-  bool PickCatalogDatabase() override {
-    if (++pickerRuns > 10) throw std::logic_error("the picker came back ten times");
-    return onPick && onPick();
-  }
-  void RunModelPackageStep() override { ++modelSteps; }
-
-  std::string edit1, edit2, edit4;
-  std::vector<std::string> listBox2;
-  // The user's pick: true when a file was chosen.
-  std::function<bool()> onPick;
-  std::vector<std::string> statusPanels;
-  int pickerRuns = 0;
-  int modelSteps = 0;
-
- private:
-  fixtures::ScriptedUser& user_;
-};
-
 // A workstation with AutoCAD Electrical 2018 (Russian), its catalog holding
 // another manufacturer's rows, and the maker's payload in the installer folder.
 class CatalogCommandTest : public ::testing::Test {
@@ -82,7 +49,7 @@ class CatalogCommandTest : public ::testing::Test {
     machine_.emplace(workstation_.Simulation(), user_);
     services_ = &machine_->Services();
     sets_ = std::make_unique<ConnectionSets>(DatabaseDriver{"SQLite3", services_->databases});
-    view_.edit2 = catalogPath_;
+    commandCatalog_ = catalogPath_;
     sets_->catalog.Connect(catalogPath_);
   }
 
@@ -90,10 +57,29 @@ class CatalogCommandTest : public ::testing::Test {
     return {*sets_,
             services_->files,
             dialogs_,
-            view_,
+            choices_,
             progress_,
-            {menuFilePath_, codes_, supportDir_, imagesDir_, libsDir_, userProfileDir_, acadVersion_,
-             acadRelease_}};
+            {.catalogPath = commandCatalog_,
+             .chosenGroupCodes = chosenGroups_,
+             .menuFilePath = menuFilePath_,
+             .selectedGroupCodes = codes_,
+             .supportDir = supportDir_,
+             .imagesDir = imagesDir_,
+             .libsDir = libsDir_,
+             .userProfileDir = userProfileDir_,
+             .acadVersion = acadVersion_,
+             .acadRelease = acadRelease_},
+            // A run that keeps asking for the catalog is cut short.
+            [this] {
+              if (++pickerRuns_ > 10) throw std::logic_error("the picker came back ten times");
+              return onPick_ && onPick_();
+            },
+            [this] { ++modelSteps_; }};
+  }
+
+  // The groups of these captions are chosen.
+  void ChooseGroups(const std::vector<std::string>& captions) {
+    chosenGroups_ = SelectedGroupCodes(captions);
   }
 
   // "CATALOG|MANUFACTURER" of a table's rows in RECNUM order.
@@ -134,12 +120,18 @@ class CatalogCommandTest : public ::testing::Test {
   platform::Services* services_ = nullptr;  // machine_'s
   std::unique_ptr<ConnectionSets> sets_;
   platform::CountingDialogs dialogs_{user_};
-  FakeView view_{user_};
+  fixtures::ShownChoices choices_;
   fixtures::RecordedProgress progress_;
+  // The user's pick: true when a file was chosen.
+  std::function<bool()> onPick_;
+  int pickerRuns_ = 0;
+  int modelSteps_ = 0;
   std::string catalogPath_;
   std::string menuFile_;
 
   // The installer state the commands are given.
+  std::string commandCatalog_;
+  std::vector<std::string> chosenGroups_;
   std::string menuFilePath_;
   std::vector<std::string> codes_{"stale"};
   std::string supportDir_ = kSupport;

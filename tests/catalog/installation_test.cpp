@@ -37,7 +37,7 @@ class InstallationTest : public CatalogCommandTest {
 };
 
 TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEverythingElseOfTheMaker) {
-  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  ChooseGroups({"Клеммы", "Автоматические выключатели"});
   Install();
 
   EXPECT_EQ(Texts(), Lines{kSuccess});
@@ -80,7 +80,7 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
   EXPECT_TRUE(services_->files.FileExists(kSupport + "ТОРВ.pnl"));
   EXPECT_TRUE(services_->files.FileExists(kPanel + "MS-MOTOR STARTERS\\КМ-ТОРВ-25.dwg"));
   EXPECT_EQ(FilesIn(kPanel).size(), 14u);
-  EXPECT_EQ(view_.modelSteps, 1);
+  EXPECT_EQ(modelSteps_, 1);
 
   // Both row loops: maximum codes - 1, one step and one pause per code, back to 0.
   const Lines loop = {"max 1", "pos 0", "pos 1", "events", "pos 2", "events", "pos 0"};
@@ -92,7 +92,7 @@ TEST_F(InstallationTest, InstallsTheChosenGroupsBesideOtherManufacturersAndEvery
 }
 
 TEST_F(InstallationTest, InstallingTwiceLeavesOneCopyOfTheRowsAndOfTheFootprints) {
-  view_.listBox2 = {"Автоматические выключатели"};
+  ChooseGroups({"Автоматические выключатели"});
   workstation_.WriteFootprintTable(kCatalogs + "footprint_lookup.mdb", "SIEMENS", {"3RV2011-1AA10"});
   Install();
   Install();
@@ -136,7 +136,7 @@ TEST_F(InstallationTest, WithNoGroupChosenNothingIsWritten) {
   EXPECT_TRUE(FilesIn(kLibs).empty());
   EXPECT_EQ(services_->files.ReadFile(menuFile_), menuBefore);
   EXPECT_FALSE(services_->files.FileExists(kSupport + "ТОРВ.pnl"));
-  EXPECT_EQ(view_.modelSteps, 0);
+  EXPECT_EQ(modelSteps_, 0);
   EXPECT_TRUE(progress_.calls.empty());
 }
 
@@ -146,8 +146,8 @@ TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreI
   const std::string catalog = kCatalogs + "другой_каталог.mdb";
   workstation_.WriteGroupTables(catalog, {"CB", "PNEU-GAU"}, {{"PNEU-GAU", "М-1", "ОВЕН", "Манометр"}});
   sets_->catalog.Connect(catalog);
-  view_.edit2 = catalog;
-  view_.listBox2 = {"Выключатели", "Автоматические выключатели"};
+  commandCatalog_ = catalog;
+  ChooseGroups({"Выключатели", "Автоматические выключатели"});
 
   Install();
 
@@ -174,7 +174,7 @@ TEST_F(InstallationTest, AMissingGroupTableFailsItsTwoStatementsAndTheOthersAreI
 
 TEST_F(InstallationTest, AMissingFootprintDatabaseIsReportedAndTheInstallationGoesOn) {
   services_->files.DeleteFile(kCatalogs + "footprint_lookup.mdb");
-  view_.listBox2 = {"Автоматические выключатели"};
+  ChooseGroups({"Автоматические выключатели"});
 
   Install();
 
@@ -193,8 +193,8 @@ TEST_F(InstallationTest, AMissingFootprintDatabaseIsReportedAndTheInstallationGo
 
 TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerAndAChosenDatabaseRestarts) {
   sets_ = std::make_unique<ConnectionSets>(sets_->catalog.Driver());  // nothing open
-  view_.listBox2 = {"Клеммы"};
-  view_.onPick = [&] {
+  ChooseGroups({"Клеммы"});
+  onPick_ = [&] {
     sets_->catalog.Connect(catalogPath_);
     return true;
   };
@@ -203,8 +203,8 @@ TEST_F(InstallationTest, AClosedCatalogSendsTheUserToThePickerAndAChosenDatabase
 
   const std::string notConnected = "База данных не подключена. Выберите путь к файлу.";
   EXPECT_EQ(Texts(), (Lines{notConnected, kSuccess}));
-  EXPECT_EQ(view_.pickerRuns, 1);
-  EXPECT_EQ(view_.modelSteps, 1);
+  EXPECT_EQ(pickerRuns_, 1);
+  EXPECT_EQ(modelSteps_, 1);
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), (Lines{"2002-1201|WAGO", "КН-ТОРВ-2,5|ТОРВ"}));
 }
 
@@ -228,7 +228,7 @@ TEST_P(MenuFileCases, AskUntilTheAnswerEndsOrRestartsTheInstallation) {
   const std::string copy = "D:\\Меню\\ACE_IEC_MENU.DAT";
   workstation_.WriteFile(copy, "**M0\r\nD5W\r\nМеню\r\n");
   for (const auto& answer : c.answers) user_.fileAnswers.push_back(answer);
-  view_.listBox2 = {"Клеммы"};
+  ChooseGroups({"Клеммы"});
 
   Install();
 
@@ -262,21 +262,21 @@ TEST_F(InstallationTest, AMissingSupportFolderStopsTheInstallationBeforeItWrites
   // Support folder unknown; the menu file chosen from a project template.
   supportDir_ = "C:\\Нет\\Support\\";
   menuFilePath_ = menuFile_;
-  view_.listBox2 = {"Клеммы"};
+  ChooseGroups({"Клеммы"});
   const std::string menuBefore = services_->files.ReadFile(menuFile_);
 
   Install();
 
   EXPECT_EQ(Texts(),
             (Lines{"Команда не выполнена, ничего не изменено:\r\nC:\\Нет\\Support\\ — папка не найдена"}));
-  EXPECT_EQ(view_.statusPanels, Lines{"4 C:\\Нет\\Support\\"});
+  EXPECT_EQ(progress_.panels, Lines{"4 C:\\Нет\\Support\\"});
   EXPECT_EQ(services_->files.ReadFile(menuFile_), menuBefore);
   EXPECT_FALSE(ListsTable(TablesOf(catalogPath_), "_PINLIST_ТОРВ"));
 }
 
 TEST_F(InstallationTest, TheIec60617MenuFileGetsTheEntryTooAndBecomesTheMenuFile) {
   const std::string iec60617 = workstation_.AddMenuFile("2018", "R22.0", "rus", "ACE_IEC-60617_MENU.DAT");
-  view_.listBox2 = {"Клеммы"};
+  ChooseGroups({"Клеммы"});
 
   Install();
 
@@ -300,7 +300,7 @@ void PrintTo(const WriteCheckCase& c, std::ostream* os) { *os << c.name; }
 class WriteCheckCases : public InstallationTest, public ::testing::WithParamInterface<WriteCheckCase> {};
 
 TEST_P(WriteCheckCases, NothingIsWrittenAndEveryCauseIsNamed) {
-  view_.listBox2 = {"Выключатели", "Автоматические выключатели"};
+  ChooseGroups({"Выключатели", "Автоматические выключатели"});
   Install();
   ASSERT_EQ(Texts(), Lines{kSuccess});
   user_.messages.clear();
@@ -321,7 +321,7 @@ TEST_P(WriteCheckCases, NothingIsWrittenAndEveryCauseIsNamed) {
   EXPECT_EQ(RowsOf(catalogPath_, "CB"), (Lines{"3RV2011-1AA10|SIEMENS", "S201-C16|ABB",
                                                "ВА-ТОРВ-63-1P-16|ТОРВ", "ВА-ТОРВ-250-3P-160|ТОРВ"}));
   EXPECT_EQ(CountOf(catalogPath_, "_PINLIST_ТОРВ"), 2u);
-  EXPECT_EQ(view_.modelSteps, 1);
+  EXPECT_EQ(modelSteps_, 1);
   EXPECT_TRUE(progress_.calls.empty());
 }
 

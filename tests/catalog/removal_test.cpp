@@ -23,7 +23,7 @@ class RemovalTest : public CatalogCommandTest {
   // The groups installed, the 3D models unpacked, and files of others
   // beside the maker's.
   void InstallFirst(const Lines& groups) {
-    view_.listBox2 = groups;
+    ChooseGroups(groups);
     InstallCatalog(Command());
     ASSERT_EQ(Texts(), Lines{"Установка базы успешно завершена"});
     user_.messages.clear();
@@ -46,7 +46,7 @@ class RemovalTest : public CatalogCommandTest {
 TEST_F(RemovalTest, RemovesEverythingOfTheMakerAndKeepsTheRest) {
   const std::string menuBefore = services_->files.ReadFile(menuFile_);
   InstallFirst({"Клеммы", "Автоматические выключатели"});
-  view_.edit4 = kModels;
+  choices_.modelFolder = kModels;
 
   Remove();
 
@@ -119,7 +119,7 @@ TEST_F(RemovalTest, ImagesAndLibrariesOnANetworkShareAreInstalledAndRemoved) {
 
 TEST_F(RemovalTest, ASecondRemovalFindsNothingAndStillSucceeds) {
   InstallFirst({"Клеммы"});
-  view_.edit4 = kModels;
+  choices_.modelFolder = kModels;
   Remove();
   const std::string menu = services_->files.ReadFile(menuFile_);
   const Lines images = FilesIn(kImages);
@@ -134,7 +134,7 @@ TEST_F(RemovalTest, ASecondRemovalFindsNothingAndStillSucceeds) {
 
 TEST_F(RemovalTest, WithNoGroupChosenTheRowsStayAndEverythingElseGoes) {
   InstallFirst({"Клеммы"});
-  view_.listBox2.clear();
+  ChooseGroups({});
 
   Remove();
 
@@ -158,8 +158,8 @@ TEST_F(RemovalTest, MissingTablesAreSkippedSilentlyAndAForeignCatalogIsItsOwnFoo
   sets_->catalog.Connect(catalog);
   sets_->catalog.Execute(FootprintTableCreateStatement(), {});
   sets_->catalog.Commit();
-  view_.edit2 = catalog;
-  view_.listBox2 = {"Выключатели", "Автоматические выключатели"};
+  commandCatalog_ = catalog;
+  ChooseGroups({"Выключатели", "Автоматические выключатели"});
 
   Remove();
 
@@ -172,7 +172,7 @@ TEST_F(RemovalTest, MissingTablesAreSkippedSilentlyAndAForeignCatalogIsItsOwnFoo
 TEST_F(RemovalTest, DamagedProductDataEndsTheRemovalBeforeAnythingGoesUnlessNoModelFolderIsGiven) {
   InstallFirst({"Клеммы"});
   workstation_.WriteFile(kInstaller + "data\\product.json", "{");
-  view_.edit4 = kModels;
+  choices_.modelFolder = kModels;
 
   EXPECT_THROW(Remove(), settings::ProductDataError);
   EXPECT_TRUE(user_.messages.empty());
@@ -181,7 +181,7 @@ TEST_F(RemovalTest, DamagedProductDataEndsTheRemovalBeforeAnythingGoesUnlessNoMo
   EXPECT_TRUE(Exists(kSupport + "ТОРВ.pnl"));
   EXPECT_TRUE(Holds(services_->files.ReadFile(menuFile_), kMenuEntry));
 
-  view_.edit4.clear();
+  choices_.modelFolder.clear();
   Remove();
   EXPECT_EQ(Texts(), Lines{kSuccess});
   EXPECT_EQ(RowsOf(catalogPath_, "TRMS"), Lines{"2002-1201|WAGO"});
@@ -190,7 +190,7 @@ TEST_F(RemovalTest, DamagedProductDataEndsTheRemovalBeforeAnythingGoesUnlessNoMo
 
 TEST_F(RemovalTest, AFileThatCannotBeDeletedKeepsItsFolderWithoutAWord) {
   InstallFirst({"Клеммы"});
-  view_.edit4 = kModels;
+  choices_.modelFolder = kModels;
   services_->files.SetReadOnly(kModels + "CB\\ТОРВ\\ВА-ТОРВ-250.ipt", true);
   services_->files.SetReadOnly(kImages + "torv_cb.png", true);
 
@@ -222,7 +222,7 @@ TEST_F(RemovalTest, AChosenLowerCaseMenuFileEndsTheRemovalWithoutRemovingAnythin
 TEST_F(RemovalTest, BothIecMenuFilesLoseTheEntriesAndTheSecondBecomesTheMenuFile) {
   const std::string iec60617 = workstation_.AddMenuFile("2018", "R22.0", "rus", "ACE_IEC-60617_MENU.DAT");
   InstallFirst({"Клеммы"});
-  menuFilePath_.clear();  // the default comes back when Edit1 is empty
+  menuFilePath_.clear();  // the default comes back when no template is shown
 
   Remove();
 

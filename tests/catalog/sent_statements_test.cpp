@@ -103,7 +103,7 @@ class SentStatementsTest : public CatalogCommandTest {
 };
 
 TEST_F(SentStatementsTest, TheInstallationCreatesClearsAndCopiesWithItsOwnTexts) {
-  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  ChooseGroups({"Клеммы", "Автоматические выключатели"});
   const Lines moves = {
       "catalog tables",
       "catalog DELETE * from [CB] where manufacturer=:kz {kz=ТОРВ}",
@@ -143,8 +143,8 @@ TEST_F(SentStatementsTest, ExtraTablesThatCannotBeMadeAreEachReported) {
   for (const char* name : {"PNEU-GAU", "PNEU-VAC", "TRMS"})
     RunSqlite(catalog, {"CREATE VIEW \"" + std::string(name) + "\" AS SELECT 1 AS \"CATALOG\""});
   sets_->catalog.Connect(catalog);
-  view_.edit2 = catalog;
-  view_.listBox2 = {"Автоматические выключатели"};
+  commandCatalog_ = catalog;
+  ChooseGroups({"Автоматические выключатели"});
 
   Install();
 
@@ -166,7 +166,7 @@ TEST_F(SentStatementsTest, APinListTableThatCannotBeReplacedIsReportedAtEachOfIt
   RunSqlite(catalogPath_, {"CREATE TABLE \"_PINLIST_ТОРВ\" (\"manufacturer\" TEXT, \"CATALOG\" TEXT)",
                            "CREATE TABLE \"_PINLIST_Торв\" (\"CATALOG\" TEXT)"});
   sets_->catalog.Connect(catalogPath_);
-  view_.listBox2 = {"Клеммы"};
+  ChooseGroups({"Клеммы"});
 
   Install();
 
@@ -184,7 +184,7 @@ TEST_F(SentStatementsTest, APinListTableThatCannotBeReplacedIsReportedAtEachOfIt
 }
 
 TEST_F(SentStatementsTest, TheRemovalClearsAndDropsWithItsOwnTexts) {
-  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  ChooseGroups({"Клеммы", "Автоматические выключатели"});
   Install();
   TakeSent();
 
@@ -200,7 +200,7 @@ TEST_F(SentStatementsTest, TheRemovalClearsAndDropsWithItsOwnTexts) {
 }
 
 TEST_F(SentStatementsTest, EachRemovalStatementThatFailsIsReportedWithItsOwnText) {
-  view_.listBox2 = {"Клеммы", "Автоматические выключатели"};
+  ChooseGroups({"Клеммы", "Автоматические выключатели"});
   Install();
   LockRows(catalogPath_, "CB");
   DamageTable(catalogPath_, "_PINLIST_ТОРВ");
@@ -221,7 +221,7 @@ TEST_F(SentStatementsTest, EachRemovalStatementThatFailsIsReportedWithItsOwnText
 }
 
 TEST_F(SentStatementsTest, AFootprintTableThatCannotBeEmptiedIsReportedByTheInstallation) {
-  view_.listBox2 = {"Клеммы"};
+  ChooseGroups({"Клеммы"});
   Install();
   LockRows(kCatalogs + "footprint_lookup.mdb", "ТОРВ");
   user_.messages.clear();

@@ -8,7 +8,9 @@
 #include "downloads/model_package.h"
 #include "tests/downloads/ftp_server.h"
 #include "tests/fixtures/bound_services.h"
+#include "tests/fixtures/recorded_progress.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/shown_choices.h"
 #include "tests/fixtures/workstation.h"
 
 namespace torv::downloads {
@@ -21,19 +23,6 @@ constexpr char kFolder[] = "C:\\Модели\\";
 const std::string kInstaller(fixtures::Workstation::kInstallerDirectory);
 constexpr char kFailed[] =
     "Не удалось скачать 3D модели. Проверьте подключение к интернету и повторите установку.\r\n";
-
-class FolderView : public ModelPackageView {
- public:
-  bool ModelsWanted() const override { return true; }
-  std::string Edit4Text() const override { return kFolder; }
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
-  void SetStatusPanelText(int, const std::string&) override {}
-  void SetPanelWidth(int, int) override {}
-  void EnableUnpackTimer(bool enabled) override { timer = enabled; }
-  void ProcessPendingEvents() override {}
-  bool timer = false;
-};
 
 class ModelDownloadTest : public ::testing::Test {
  protected:
@@ -58,7 +47,7 @@ class ModelDownloadTest : public ::testing::Test {
                                       .executableDirectory = kInstaller,
                                       .downloadServer = server.Address(),
                                       .bounds = bounds_};
-    RunModelPackage(context, view_);
+    RunModelPackage(context, choices_, progress_);
     Lines texts;
     for (const auto& box : user_.messages) texts.push_back(box.text);
     return texts;
@@ -68,14 +57,20 @@ class ModelDownloadTest : public ::testing::Test {
     EXPECT_EQ(machine_.ReadFile(kFolder + "3D.7z"s), "kept from before");
     EXPECT_FALSE(machine_.Exists(kFolder + "3D.7z.part"s));
     EXPECT_FALSE(machine_.Exists(kInstaller + "unpack.cmd"));
-    EXPECT_FALSE(view_.timer);
+    EXPECT_FALSE(progress_.unpackTimerRunning);
   }
 
   fixtures::Workstation machine_;
   fixtures::ScriptedUser user_;
   fixtures::BoundServices bound_{Simulation(), user_};
   platform::Services& services_ = bound_.Services();
-  FolderView view_;
+  fixtures::ShownChoices choices_ = [] {
+    fixtures::ShownChoices wanted;
+    wanted.modelsWanted = true;
+    wanted.modelFolder = kFolder;
+    return wanted;
+  }();
+  fixtures::RecordedProgress progress_;
   DownloadBounds bounds_;
 };
 

@@ -21,21 +21,21 @@ class CommaLocale : public platform::Locale {
 
 // The window during a transfer: what the bar and the counter showed at each
 // turn of the event loop.
-class RecordingView : public ModelPackageView {
+class RecordingView : public platform::CommandView {
  public:
   struct Turn {
     int position;
     std::string counter;
   };
-  bool ModelsWanted() const override { return true; }
-  std::string Edit4Text() const override { return {}; }
-  void SetMaximum(int) override {}
-  void SetPosition(int value) override { position = value; }
-  void SetStatusPanelText(int panel, const std::string& text) override {
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int value) override { position = value; }
+  void SetPanelText(int panel, const std::string& text) override {
     if (panel == 2) counter = text;
   }
   void SetPanelWidth(int, int) override {}
-  void EnableUnpackTimer(bool) override {}
+  void EnableCommands(bool) override {}
+  void StartUnpackTimer() override {}
+  void StopUnpackTimer() override {}
   void ProcessPendingEvents() override { turns.push_back({position, counter}); }
 
   int position = 0;

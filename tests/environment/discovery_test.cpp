@@ -10,7 +10,7 @@
 #include "platform/posix/posix_environment.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/posix/posix_known_folders.h"
-#include "tests/environment/fake_target_controls.h"
+#include "tests/environment/fake_target_fields.h"
 #include "tests/fixtures/workstation.h"
 
 namespace torv::environment {
@@ -22,7 +22,7 @@ const std::string kPublic(Workstation::kPublicFolder);
 
 struct Discovered {
   AcadTarget target;
-  FakeTargetControls controls;
+  FakeTargetFields controls;
 };
 
 class DiscoveryTest : public ::testing::Test {
@@ -30,7 +30,7 @@ class DiscoveryTest : public ::testing::Test {
   Discovered Discover(const std::string& profile = kProfile, const std::string& publicDir = kPublic,
                       const std::string& units = "") {
     Discovered result;
-    result.controls.comboBox3 = units;
+    result.controls.units = units;
     DiscoverEnvironment(files, ProfileFolders(profile), publicDir, result.target, result.controls);
     return result;
   }
@@ -45,10 +45,10 @@ TEST_F(DiscoveryTest, FindsVersionReleaseLanguageAndFolders) {
   const auto found = Discover();
   const std::string appData = kProfile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2018\\R22.0";
   EXPECT_EQ(found.target.AcadVersion, "2018");
-  EXPECT_EQ(found.controls.comboBox1, "2018");
+  EXPECT_EQ(found.controls.version, "2018");
   EXPECT_EQ(found.target.AcadRelease, "R22.0");
   EXPECT_EQ(found.target.AcadLanguage, "rus");
-  EXPECT_EQ(found.controls.comboBox2, "rus");
+  EXPECT_EQ(found.controls.language, "rus");
   EXPECT_EQ(found.target.SupportDir, appData + "\\rus\\Support\\");
   EXPECT_EQ(found.target.ImagesDir, appData + "\\rus\\Support\\Images\\");
   EXPECT_EQ(found.target.LibsDir, kPublic + "\\Documents\\Autodesk\\Acade 2018\\Libs\\iec2\\");
@@ -78,11 +78,11 @@ TEST_F(DiscoveryTest, FolderThatCannotBeListedGivesNoEntries) {
 TEST_F(DiscoveryTest, NothingInstalledLeavesEverythingEmpty) {
   const auto found = Discover();
   EXPECT_EQ(found.target.AcadVersion, "");
-  EXPECT_EQ(found.controls.comboBox1, "");
+  EXPECT_EQ(found.controls.version, "");
   EXPECT_EQ(found.target.AcadRelease, "");
   EXPECT_EQ(found.target.LibsDir, "");
   EXPECT_EQ(found.target.SupportDir, "");
-  EXPECT_EQ(found.controls.edit4, "");
+  EXPECT_EQ(found.controls.modelFolder, "");
 }
 
 TEST_F(DiscoveryTest, UnsetProfileAndPublicFindNothing) {
@@ -90,7 +90,7 @@ TEST_F(DiscoveryTest, UnsetProfileAndPublicFindNothing) {
   machine.AddInventorLibrary(2019);
   const auto found = Discover("", "");
   EXPECT_EQ(found.target.AcadVersion, "");
-  EXPECT_EQ(found.controls.edit4, "");
+  EXPECT_EQ(found.controls.modelFolder, "");
 }
 
 TEST_F(DiscoveryTest, VersionFolderNames) {
@@ -114,7 +114,7 @@ TEST_F(DiscoveryTest, VersionFolderNames) {
     platform::posix::PosixFileSystem localFiles(platform::posix::DriveMap(local.DrivesRoot()),
                                                 std::string(Workstation::kInstallerDirectory));
     AcadTarget target;
-    FakeTargetControls controls;
+    FakeTargetFields controls;
     DiscoverEnvironment(localFiles, ProfileFolders(kProfile), kPublic, target, controls);
     EXPECT_EQ(target.AcadVersion, c.version) << c.folders.front();
   }
@@ -126,7 +126,7 @@ TEST_F(DiscoveryTest, LastReleaseAndRussianWin) {
   const auto found = Discover();
   EXPECT_EQ(found.target.AcadRelease, "R23.1");
   EXPECT_EQ(found.target.AcadLanguage, "rus");
-  EXPECT_EQ(found.controls.comboBox2, "rus");
+  EXPECT_EQ(found.controls.language, "rus");
 }
 
 TEST_F(DiscoveryTest, SupportAndImagesFolders) {
@@ -153,7 +153,7 @@ TEST_F(DiscoveryTest, SupportAndImagesFolders) {
                                                 std::string(Workstation::kInstallerDirectory));
     AcadTarget target;
     target.AcadLanguage = "enu";
-    FakeTargetControls controls;
+    FakeTargetFields controls;
     DiscoverEnvironment(localFiles, ProfileFolders(kProfile), kPublic, target, controls);
     EXPECT_EQ(target.SupportDir, c.supportDir);
     EXPECT_EQ(target.ImagesDir, c.imagesDir);
@@ -162,7 +162,8 @@ TEST_F(DiscoveryTest, SupportAndImagesFolders) {
 
 TEST_F(DiscoveryTest, NewestInventorLibraryUpTo2030) {
   for (int year : {2017, 2019, 2031}) machine.AddInventorLibrary(year);
-  EXPECT_EQ(Discover().controls.edit4, kPublic + "\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
+  EXPECT_EQ(Discover().controls.modelFolder,
+            kPublic + "\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
 }
 
 TEST_F(DiscoveryTest, UnitsChoiceNamesTheMenuFile) {
@@ -200,10 +201,10 @@ TEST_F(DiscoveryTest, RedirectedAppDataAndDocumentsAreSearchedToo) {
   EXPECT_EQ(found.target.SupportDir, release + "\\rus\\Support\\");
   EXPECT_EQ(found.target.ImagesDir, release + "\\rus\\Support\\Images\\");
 
-  found.controls.comboBox2 = "rus";
+  found.controls.language = "rus";
   settings::IniFile ini(files, std::string(Workstation::kInstallerDirectory) + "config.ini");
   DiscoverCatalogPaths(files, folders, ini, found.target, found.controls);
-  EXPECT_EQ(found.controls.edit2, catalog);
+  EXPECT_EQ(found.controls.catalogPath, catalog);
   EXPECT_EQ(ini.Read("BASE", "PATH"), catalog);
 }
 
@@ -220,9 +221,9 @@ class CatalogPathsTest : public DiscoveryTest {
  protected:
   void SetUp() override {
     machine.AddAcadVersion("2018", "R22.0", {"rus"});
-    found.controls.comboBox2 = "rus";
+    found.controls.language = "rus";
     found.target.AcadVersion = "2018";
-    found.controls.onEdit2Change = [this](const std::string& path) { changesSeen.push_back(path); };
+    found.controls.onCatalogPathChange = [this](const std::string& path) { changesSeen.push_back(path); };
   }
   void DiscoverPaths() {
     settings::IniFile ini(files, std::string(Workstation::kInstallerDirectory) + "config.ini");
@@ -241,7 +242,7 @@ TEST_F(CatalogPathsTest, MyDocumentsCandidateIsWrittenLast) {
   const std::string documents = machine.AddCatalogDatabases("2018", "ru-RU", "Documents");
   const std::string myDocuments = machine.AddCatalogDatabases("2018", "ru-RU", "My Documents");
   DiscoverPaths();
-  EXPECT_EQ(found.controls.edit2, myDocuments);
+  EXPECT_EQ(found.controls.catalogPath, myDocuments);
   EXPECT_EQ(changesSeen, (std::vector<std::string>{documents, myDocuments}));
   EXPECT_EQ(Stored("PATH"), myDocuments);
   EXPECT_EQ(Stored("PATH_EXTRA"),
@@ -251,9 +252,9 @@ TEST_F(CatalogPathsTest, MyDocumentsCandidateIsWrittenLast) {
 TEST_F(CatalogPathsTest, LanguageSwitchedByTheChangeHandlerCounts) {
   const std::string russian = machine.AddCatalogDatabases("2018", "ru-RU");
   const std::string english = machine.AddCatalogDatabases("2018", "en-US");
-  found.controls.onEdit2Change = [this, russian](const std::string& path) {
+  found.controls.onCatalogPathChange = [this, russian](const std::string& path) {
     changesSeen.push_back(path);
-    if (path == russian) found.controls.SetComboBox2Text("enu");
+    if (path == russian) found.controls.ShowLanguage("enu");
   };
   DiscoverPaths();
   EXPECT_EQ(changesSeen, (std::vector<std::string>{russian, english}));
@@ -263,7 +264,7 @@ TEST_F(CatalogPathsTest, StoredPathAppliesWithItsYearAndLocale) {
   struct Case {
     std::string stored;
     std::string version;
-    std::string comboBox1;
+    std::string selector;  // the version selector afterwards
     std::string language;
   };
   const std::vector<Case> cases = {
@@ -279,14 +280,14 @@ TEST_F(CatalogPathsTest, StoredPathAppliesWithItsYearAndLocale) {
     machine.WriteFile(c.stored, "");
     machine.WriteConfigIni("[BASE]\r\nPATH=" + c.stored + "\r\n");
     found.target.AcadLanguage.clear();
-    found.controls.comboBox1.clear();
-    found.controls.edit2.clear();
-    found.controls.comboBox2 = "enu";  // no en-US candidate exists
+    found.controls.version.clear();
+    found.controls.catalogPath.clear();
+    found.controls.language = "enu";  // no en-US candidate exists
     found.target.AcadVersion = "2018";
     DiscoverPaths();
-    EXPECT_EQ(found.controls.edit2, c.stored);
+    EXPECT_EQ(found.controls.catalogPath, c.stored);
     EXPECT_EQ(found.target.AcadVersion, c.version);
-    EXPECT_EQ(found.controls.comboBox1, c.comboBox1);
+    EXPECT_EQ(found.controls.version, c.selector);
     EXPECT_EQ(found.target.AcadLanguage, c.language);
   }
 }
@@ -294,7 +295,7 @@ TEST_F(CatalogPathsTest, StoredPathAppliesWithItsYearAndLocale) {
 TEST_F(CatalogPathsTest, StoredPathOfMissingFileChangesNothing) {
   machine.WriteConfigIni("[BASE]\r\nPATH=D:\\нет\\default_cat.mdb\r\n");
   DiscoverPaths();
-  EXPECT_EQ(found.controls.edit2, "");
+  EXPECT_EQ(found.controls.catalogPath, "");
   EXPECT_TRUE(changesSeen.empty());
 }
 
@@ -303,7 +304,7 @@ TEST_F(CatalogPathsTest, FoundCandidateOverwritesThePickedPath) {
   machine.WriteFile("D:\\Моя база\\default_cat.mdb", "");
   machine.WriteConfigIni("[BASE]\r\nPATH=D:\\Моя база\\default_cat.mdb\r\n");
   DiscoverPaths();
-  EXPECT_EQ(found.controls.edit2, standard);
+  EXPECT_EQ(found.controls.catalogPath, standard);
   EXPECT_EQ(Stored("PATH"), standard);
 }
 

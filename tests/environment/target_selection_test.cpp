@@ -7,7 +7,7 @@
 #include "environment/catalog_path_version.h"
 #include "platform/posix/drive_map.h"
 #include "platform/posix/posix_file_system.h"
-#include "tests/environment/fake_target_controls.h"
+#include "tests/environment/fake_target_fields.h"
 #include "tests/fixtures/recorded_shell.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/workstation.h"
@@ -25,13 +25,13 @@ class TargetSelectionTest : public ::testing::Test {
   Workstation machine;
   platform::posix::PosixFileSystem files{platform::posix::DriveMap(machine.DrivesRoot()), kInstaller};
   fixtures::ScriptedUser user;
-  FakeTargetControls controls;
+  FakeTargetFields controls;
   AcadTarget target;
   std::vector<std::string> opened;
 
-  // Edit2Change wired as the window wires it.
+  // The catalog path's change wired as the core wires it.
   void FollowPaths(bool opens, bool updatePending = false) {
-    controls.onEdit2Change = [this, opens, updatePending](const std::string& path) {
+    controls.onCatalogPathChange = [this, opens, updatePending](const std::string& path) {
       FollowCatalogPath(
           path, controls,
           [this, opens](const std::string& p) {
@@ -45,9 +45,9 @@ class TargetSelectionTest : public ::testing::Test {
 
 TEST_F(TargetSelectionTest, FollowingAPathSetsSelectorsConnectsAndConfirms) {
   FollowPaths(true);
-  controls.SetEdit2Text(kProfile + "\\Documents\\Acade 2019\\AeData\\en-US\\Catalogs\\default_cat.mdb");
-  EXPECT_EQ(controls.comboBox1, "2019");
-  EXPECT_EQ(controls.comboBox2, "enu");
+  controls.SetCatalogPath(kProfile + "\\Documents\\Acade 2019\\AeData\\en-US\\Catalogs\\default_cat.mdb");
+  EXPECT_EQ(controls.version, "2019");
+  EXPECT_EQ(controls.language, "enu");
   EXPECT_EQ(opened.size(), 1u);
   ASSERT_EQ(user.messages.size(), 1u);
   EXPECT_EQ(user.messages[0].kind, MessageKind::Confirmation);
@@ -57,18 +57,18 @@ TEST_F(TargetSelectionTest, FollowingAPathSetsSelectorsConnectsAndConfirms) {
 
 TEST_F(TargetSelectionTest, NoConfirmationWhenUpdatePendingOrOpenFailed) {
   FollowPaths(true, /*updatePending=*/true);
-  controls.SetEdit2Text("C:\\a\\2018\\ru-RU\\default_cat.mdb");
+  controls.SetCatalogPath("C:\\a\\2018\\ru-RU\\default_cat.mdb");
   FollowPaths(false);
-  controls.SetEdit2Text("C:\\b\\default_cat.mdb");
+  controls.SetCatalogPath("C:\\b\\default_cat.mdb");
   EXPECT_EQ(opened.size(), 2u);
   EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(TargetSelectionTest, PathWithoutMdbOnlyMovesTheSelectors) {
   FollowPaths(true);
-  controls.SetEdit2Text("C:\\Acade 2017\\ru-RU\\каталог.accdb");
-  EXPECT_EQ(controls.comboBox1, "2017");
-  EXPECT_EQ(controls.comboBox2, "rus");
+  controls.SetCatalogPath("C:\\Acade 2017\\ru-RU\\каталог.accdb");
+  EXPECT_EQ(controls.version, "2017");
+  EXPECT_EQ(controls.language, "rus");
   EXPECT_TRUE(opened.empty());
 }
 
@@ -105,9 +105,9 @@ TEST(CatalogPathVersion, IsTheYearOfTheCatalogsOwnAcadeFolder) {
 TEST_F(TargetSelectionTest, VersionSwitch) {
   struct Case {
     std::vector<std::string> existing;  // years whose database exists
-    std::string current;                // year of the database in Edit2
+    std::string current;                // year of the catalog path's database
     std::string chosen;
-    std::string edit2Year;  // year of the database in Edit2 afterwards
+    std::string pathYear;  // year of the catalog path's database afterwards
     std::string selector;
   };
   const std::vector<Case> cases = {
@@ -126,43 +126,43 @@ TEST_F(TargetSelectionTest, VersionSwitch) {
     const auto pathOf = [](const std::string& year) {
       return kProfile + "\\Documents\\Acade " + year + "\\AeData\\ru-RU\\Catalogs\\default_cat.mdb";
     };
-    FakeTargetControls selectors;
-    selectors.edit2 = pathOf(c.current);
-    selectors.comboBox2 = "rus";
-    selectors.SetComboBox1Text(c.chosen);
+    FakeTargetFields selectors;
+    selectors.catalogPath = pathOf(c.current);
+    selectors.language = "rus";
+    selectors.ShowVersion(c.chosen);
     AcadTarget acad;
     SwitchVersion(localFiles, acad, selectors);
-    EXPECT_EQ(selectors.edit2, pathOf(c.edit2Year));
-    EXPECT_EQ(selectors.comboBox1, c.selector);
+    EXPECT_EQ(selectors.catalogPath, pathOf(c.pathYear));
+    EXPECT_EQ(selectors.version, c.selector);
     EXPECT_EQ(acad.AcadVersion, c.selector);
   }
 }
 
 TEST_F(TargetSelectionTest, LanguageSwitchFallsBackWhenTheOtherDatabaseIsMissing) {
   const std::string russian = machine.AddCatalogDatabases("2018", "ru-RU");
-  controls.edit2 = russian;
-  controls.comboBox1 = "2018";
-  controls.comboBox2 = "enu";
+  controls.catalogPath = russian;
+  controls.version = "2018";
+  controls.language = "enu";
   SwitchLanguage(files, target, controls);
-  EXPECT_EQ(controls.edit2, russian);
-  EXPECT_EQ(controls.comboBox2, "rus");
+  EXPECT_EQ(controls.catalogPath, russian);
+  EXPECT_EQ(controls.language, "rus");
   EXPECT_EQ(target.AcadLanguage, "rus");
 
   const std::string english = machine.AddCatalogDatabases("2018", "en-US");
-  controls.comboBox2 = "enu";
+  controls.language = "enu";
   SwitchLanguage(files, target, controls);
-  EXPECT_EQ(controls.edit2, english);
+  EXPECT_EQ(controls.catalogPath, english);
   EXPECT_EQ(target.AcadLanguage, "enu");
 }
 
 TEST_F(TargetSelectionTest, SelectorsWithEmptyPathOnlyCopyTheirText) {
-  controls.comboBox1 = "2017";
-  controls.comboBox2 = "enu";
+  controls.version = "2017";
+  controls.language = "enu";
   SwitchVersion(files, target, controls);
   SwitchLanguage(files, target, controls);
   EXPECT_EQ(target.AcadVersion, "2017");
   EXPECT_EQ(target.AcadLanguage, "enu");
-  EXPECT_EQ(controls.edit2, "");
+  EXPECT_EQ(controls.catalogPath, "");
 }
 
 class PickerTest : public TargetSelectionTest {
@@ -188,8 +188,8 @@ TEST_F(PickerTest, PickedFileIsFollowedAndStored) {
   ASSERT_EQ(user.fileRequests.size(), 1u);
   EXPECT_EQ(user.fileRequests[0].filter, "Файлы базы данных access|*.mdb|Microsoft Access|Microsoft Access");
   EXPECT_EQ(user.fileRequests[0].initialDirectory, kProfile + "\\Documents\\Acade 2018\\AeData\\");
-  EXPECT_EQ(controls.edit2, picked);
-  EXPECT_EQ(controls.comboBox1, "2017");
+  EXPECT_EQ(controls.catalogPath, picked);
+  EXPECT_EQ(controls.version, "2017");
   EXPECT_EQ(opened, std::vector<std::string>{picked});
   EXPECT_EQ(StoredPath(), picked);
   EXPECT_EQ(files.CurrentDirectory(), "D:\\");
@@ -198,7 +198,7 @@ TEST_F(PickerTest, PickedFileIsFollowedAndStored) {
 
 TEST_F(PickerTest, SameFileAgainStoresWithoutReconnecting) {
   FollowPaths(true);
-  controls.edit2 = "D:\\default_cat.mdb";
+  controls.catalogPath = "D:\\default_cat.mdb";
   user.fileAnswers.push_back("D:\\default_cat.mdb");
   Pick();
   EXPECT_TRUE(opened.empty());
@@ -210,12 +210,12 @@ TEST_F(PickerTest, CancelChangesNothingAndNoFolderMeansNoInitialFolder) {
   Pick();
   ASSERT_EQ(user.fileRequests.size(), 1u);
   EXPECT_EQ(user.fileRequests[0].initialDirectory, "");
-  EXPECT_EQ(controls.edit2, "");
+  EXPECT_EQ(controls.catalogPath, "");
   EXPECT_FALSE(machine.Exists(kInstaller + "config.ini"));
 }
 
 TEST_F(PickerTest, CurrentDirectoryIsRestoredWhenTheHandlerFails) {
-  controls.onEdit2Change = [this](const std::string&) {
+  controls.onCatalogPathChange = [this](const std::string&) {
     files.SetCurrentDirectory("D:\\");
     throw std::runtime_error("сбой");
   };

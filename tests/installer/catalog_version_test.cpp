@@ -58,10 +58,7 @@ class StartedCore {
     fs::remove_all(root_, ignored);
   }
 
-  void Choose(const std::string& year) {
-    view_.version = year;
-    core_->SwitchVersion();
-  }
+  void Choose(const std::string& year) { core_->UseVersion(year); }
   std::string Stored(const std::string& key) const {
     return settings::IniFile(services_->files, std::string(Workstation::kInstallerDirectory) + "config.ini")
         .Read("BASE", key);
@@ -100,7 +97,7 @@ TEST(CatalogVersionTest, AYearInTheUserNameIsNotTheVersion) {
             profile + "\\AppData\\Roaming\\Autodesk\\AutoCAD Electrical 2017\\R21.0\\rus\\Support\\");
   EXPECT_EQ(started.Stored("PATH_EXTRA"),
             profile + "\\Documents\\Acade 2017\\AeData\\ru-RU\\Catalogs\\footprint_lookup.mdb");
-  started.view_.groups = {"Клеммы"};
+  started.core_->UseGroups({"TRMS"});
   const catalog::CommandOutcome installed = started.core_->Install();
   EXPECT_TRUE(installed.finished);
   EXPECT_EQ(installed.errors, 0);
@@ -148,7 +145,7 @@ TEST(CatalogVersionTest, AStoredCatalogInAFolderNamedAfterAnotherYearKeepsItsOwn
   EXPECT_EQ(state.AcadVersion, "2019");
   EXPECT_EQ(state.AcadRelease, "R23.0");
   EXPECT_EQ(state.LibsDir, "C:\\Users\\Public\\Documents\\Autodesk\\Acade 2019\\Libs\\iec2\\");
-  started.view_.groups = {"Клеммы"};
+  started.core_->UseGroups({"TRMS"});
   const catalog::CommandOutcome installed = started.core_->Install();
   EXPECT_TRUE(installed.finished);
   EXPECT_EQ(installed.errors, 0);

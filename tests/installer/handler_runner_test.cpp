@@ -26,7 +26,7 @@ class HandlerRunnerTest : public testing::Test {
 
   fixtures::ScriptedUser user_;
   FakeView view_;
-  HandlerRunner runner_{user_, view_, view_};
+  HandlerRunner runner_{user_, view_};
 };
 
 TEST_F(HandlerRunnerTest, AnEscapingErrorIsShownAndTheNextCommandRuns) {

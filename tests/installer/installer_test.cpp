@@ -35,9 +35,9 @@ const std::string kOffline =
 class InstallerTest : public CoreOnDemoMachine {
  protected:
   static Lines AllGroups() {
-    Lines captions;
-    for (const auto& group : catalog::ProductGroupTable()) captions.push_back(group.caption);
-    return captions;
+    Lines codes;
+    for (const auto& group : catalog::ProductGroupTable()) codes.push_back(group.code);
+    return codes;
   }
   // "CATALOG|MANUFACTURER" of a catalog table.
   Lines RowsOf(const std::string& table, const std::string& catalog = kCatalog) {
@@ -64,7 +64,7 @@ TEST_F(InstallerTest, StartupDescribesTheMachineWithoutAWindow) {
   EXPECT_EQ(view_.version, "2018");
   EXPECT_EQ(view_.language, "rus");
   EXPECT_EQ(view_.modelFolder, "C:\\Users\\Public\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
-  EXPECT_EQ(view_.updateDate, "Edit3");  // config.ini held no date
+  EXPECT_EQ(view_.updateDate, "(не показана)");  // config.ini held no date
   EXPECT_TRUE(core_->Databases().install.IsOpen());
   EXPECT_EQ(core_->Databases().catalog.ParameterLine(), "DBQ=" + kCatalog);
   const InstallerState& state = core_->State();
@@ -80,7 +80,7 @@ TEST_F(InstallerTest, StartupDescribesTheMachineWithoutAWindow) {
 TEST_F(InstallerTest, InstallsEveryGroupAndRemovesThemAgain) {
   core_->Start();
   user_.messages.clear();
-  view_.groups = AllGroups();
+  core_->UseGroups(AllGroups());
   const Lines others = RowsOf("CB");
   ASSERT_FALSE(others.empty());
 
@@ -125,7 +125,7 @@ TEST_F(InstallerTest, ARemovalFromACatalogThatMayNotBeWrittenStopsBeforeItRemove
                                    std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
   core_->Start();
-  view_.groups = AllGroups();
+  core_->UseGroups(AllGroups());
   user_.messages.clear();
 
   const catalog::CommandOutcome outcome = core_->Remove();
@@ -138,7 +138,7 @@ TEST_F(InstallerTest, ARemovalFromACatalogThatMayNotBeWrittenStopsBeforeItRemove
 
 TEST_F(ClosingMessageTest, AnInstallationIntoACatalogThatLacksATable) {
   core_->Start();
-  view_.groups = AllGroups();
+  core_->UseGroups(AllGroups());
   catalog::ConnectionSet catalog(std::make_shared<platform::odbc::Environment>(),
                                  core_->Databases().catalog.Driver());
   catalog.Connect(kCatalog);
@@ -155,7 +155,7 @@ TEST_F(ClosingMessageTest, AnInstallationIntoACatalogThatLacksATable) {
 TEST_F(InstallerTest, NothingIsWrittenWhileAutoCadRuns) {
   core_->Start();
   user_.messages.clear();
-  view_.groups = AllGroups();
+  core_->UseGroups(AllGroups());
   const std::string menu = machine_.ReadFile(kMenuFile);
   const Lines rows = RowsOf("CB");
   {
@@ -197,8 +197,7 @@ TEST_F(TwoVersionsTest, TheChosenVersionMovesTheCatalogAndAPickedFileIsStored) {
   core_->Start();
   user_.messages.clear();
 
-  view_.version = "2017";
-  core_->SwitchVersion();
+  core_->UseVersion("2017");
   const std::string catalog2017 =
       "C:\\Users\\Инженер\\Documents\\Acade 2017\\AeData\\ru-RU\\Catalogs\\default_cat.mdb";
   EXPECT_EQ(view_.catalogPath, catalog2017);
@@ -250,10 +249,9 @@ TEST_F(ChosenVersionTest, InstallsIntoAndRemovesFromTheChosenVersionBesideAnUnto
   const auto before2018 = untouched();
   const auto before2017 = std::vector{Tree(appData2017), Tree(libs2017)};
   user_.messages.clear();
-  view_.groups = AllGroups();
+  core_->UseGroups(AllGroups());
 
-  view_.version = "2017";
-  core_->SwitchVersion();
+  core_->UseVersion("2017");
   core_->Install();
 
   EXPECT_EQ(Texts(), (Lines{"Подключение базы выполнено успешно", "Установка базы успешно завершена"}));
@@ -277,9 +275,8 @@ TEST_F(ChosenVersionTest, AVersionWithoutItsFoldersIsRefusedBeforeAnyWrite) {
   machine_.FillAcadCatalog(machine_.AddCatalogDatabases("2016", "ru-RU"));
   core_->Start();
   user_.messages.clear();
-  view_.groups = AllGroups();
-  view_.version = "2016";
-  core_->SwitchVersion();
+  core_->UseGroups(AllGroups());
+  core_->UseVersion("2016");
   ASSERT_EQ(Texts(), Lines{"Подключение базы выполнено успешно"});
   const std::string catalog2016 = "C:\\Users\\Инженер\\Documents\\Acade 2016\\AeData\\ru-RU\\Catalogs\\";
 

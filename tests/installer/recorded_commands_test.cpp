@@ -25,7 +25,7 @@ class RecordedCommandsTest : public CoreOnDemoMachine {
     CoreOnDemoMachine::SetUp();
     core_->Start();
     user_.messages.clear();
-    view_.groups = {"Автоматические выключатели"};
+    core_->UseGroups({"CB"});
   }
 
   // The bytes of the files a catalog command changes.
@@ -71,10 +71,10 @@ TEST_F(RecordedCommandsTest, EachCommandThatWritesBacksUpItsFilesFirst) {
 }
 
 TEST_F(RecordedCommandsTest, NoBackupWhenNothingIsWritten) {
-  view_.groups.clear();
+  core_->UseGroups({});
   core_->Install();  // stops at the missing choice of groups
   fs::remove(machine_.Native(kMenuFile));
-  view_.groups = {"Автоматические выключатели"};
+  core_->UseGroups({"CB"});
   core_->Remove();  // the menu file dialog is cancelled
 
   EXPECT_EQ(Texts()[0], "Выберите группы компонентов для переноса");
@@ -88,7 +88,7 @@ TEST_F(RecordedCommandsTest, NoBackupWhenNothingIsWritten) {
 TEST_F(RecordedCommandsTest, ARecordNamesTheGroupsOfItsOwnRun) {
   core_->Install();
   ASSERT_EQ(core_->LastRecord().groups, Lines{"CB"});
-  view_.groups.clear();
+  core_->UseGroups({});
 
   core_->Install();
 

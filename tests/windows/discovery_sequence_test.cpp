@@ -6,7 +6,7 @@
 #include "environment/discovery.h"
 #include "environment/target_selection.h"
 #include "settings/ini_file.h"
-#include "tests/environment/fake_target_controls.h"
+#include "tests/environment/fake_target_fields.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace torv::environment {
@@ -37,20 +37,20 @@ class DiscoverySequenceTest : public ::testing::Test {
 
 TEST_F(DiscoverySequenceTest, FindsTheNewestRussianReleaseAndItsFolders) {
   AcadTarget target;
-  FakeTargetControls controls;
-  controls.comboBox3 = "метр";
+  FakeTargetFields controls;
+  controls.units = "метр";
   DiscoverEnvironment(files, ProfileFolders(profile), publicDir, target, controls);
 
   const std::string support = appData + "2019\\R23.1\\rus\\Support\\";
   EXPECT_EQ(target.AcadVersion, "2019");
-  EXPECT_EQ(controls.comboBox1, "2019");
+  EXPECT_EQ(controls.version, "2019");
   EXPECT_EQ(target.AcadRelease, "R23.1");
   EXPECT_EQ(target.AcadLanguage, "rus");
   EXPECT_EQ(target.SupportDir, support);
   EXPECT_EQ(target.ImagesDir, support + "Images\\");
   EXPECT_EQ(target.LibsDir, publicDir + "\\Documents\\Autodesk\\Acade 2019\\Libs\\iec2\\");
   EXPECT_EQ(target.MenuFilePath, support + "ACE_IEC_MENU.DAT");
-  EXPECT_EQ(controls.edit4, publicDir + "\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
+  EXPECT_EQ(controls.modelFolder, publicDir + "\\Documents\\Autodesk\\Inventor Electrical Library 2019\\");
 }
 
 TEST_F(DiscoverySequenceTest, CatalogCandidatesAreStoredAndFollowTheVersion) {
@@ -63,20 +63,20 @@ TEST_F(DiscoverySequenceTest, CatalogCandidatesAreStoredAndFollowTheVersion) {
     files.WriteFileAtomic(catalogs(version) + "footprint_lookup.mdb", "");
   }
   AcadTarget target;
-  FakeTargetControls controls;
+  FakeTargetFields controls;
   DiscoverEnvironment(files, ProfileFolders(profile), publicDir, target, controls);
   settings::IniFile config(files, machine / "config.ini");
   DiscoverCatalogPaths(files, ProfileFolders(profile), config, target, controls);
 
-  EXPECT_EQ(controls.edit2, catalogs("2019") + "default_cat.mdb");
+  EXPECT_EQ(controls.catalogPath, catalogs("2019") + "default_cat.mdb");
   const settings::IniFile stored(files, machine / "config.ini");
   EXPECT_EQ(stored.Read("BASE", "PATH"), catalogs("2019") + "default_cat.mdb");
   EXPECT_EQ(stored.Read("BASE", "PATH_EXTRA"), catalogs("2019") + "footprint_lookup.mdb");
 
-  controls.SetComboBox1Text("2018");
+  controls.ShowVersion("2018");
   SwitchVersion(files, target, controls);
   EXPECT_EQ(target.AcadVersion, "2018");
-  EXPECT_EQ(controls.edit2, catalogs("2018") + "default_cat.mdb");
+  EXPECT_EQ(controls.catalogPath, catalogs("2018") + "default_cat.mdb");
 }
 
 }  // namespace

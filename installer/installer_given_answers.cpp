@@ -1,5 +1,6 @@
-// The use cases of the window's file and folder dialogs with the answer
-// given by the caller.
+// The use cases of the window's choices (its dialogs, selectors and group
+// lists) with the answer given by the caller.
+#include "catalog/product_group_table.h"
 #include "installer/given_answer_dialogs.h"
 #include "installer/installer.h"
 
@@ -31,6 +32,24 @@ void Installer::UseModelFolder(const std::string& folder) {
 
 void Installer::UseMenuFile(const std::string& path) {
   runner_.Run([this, &path] { state_.MenuFilePath = path; });
+}
+
+void Installer::UseVersion(const std::string& version) {
+  runner_.Run([this, &version] {
+    view_.choices.ShowVersion(version);
+    SwitchVersion();
+  });
+}
+
+void Installer::UseLanguage(const std::string& language) {
+  runner_.Run([this, &language] {
+    view_.choices.ShowLanguage(language);
+    SwitchLanguage();
+  });
+}
+
+void Installer::UseGroups(const std::vector<std::string>& codes) {
+  runner_.Run([this, &codes] { state_.ChosenGroupCodes = catalog::InTableOrder(codes); });
 }
 
 }  // namespace torv::installer
