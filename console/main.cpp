@@ -7,7 +7,7 @@
 #include "console/console_dialogs.h"
 #include "console/options.h"
 #include "console/unattended.h"
-#include "downloads/release_date.h"
+#include "installer/installer.h"
 #include "platform/console.h"
 #include "platform/network.h"
 #include "platform/services.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     if (options.command == console::Command::kVersion) {
       // The release's date, in the user's format: no older update is installed.
       say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
-                                                services.locale.FormatShortDate(downloads::ReleaseDate()) +
+                                                services.locale.FormatShortDate(installer::Installer::ReleaseDate()) +
                                                 "\n");
       return console::kDone;
     }
