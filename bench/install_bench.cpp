@@ -32,6 +32,7 @@
 #include "platform/posix/simulation.h"
 #include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/scripted_user.h"
+#include "tests/fixtures/shown_choices.h"
 #include "tests/fixtures/workstation.h"
 
 namespace {
@@ -62,27 +63,6 @@ void WriteAll(const fs::path& file, const std::string& bytes) {
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
-
-// The window with every group in ListBox2 and no template.
-class AllGroupsView : public catalog::CatalogCommandView {
- public:
-  explicit AllGroupsView(std::string catalogPath) : catalogPath_(std::move(catalogPath)) {}
-  std::string Edit1Text() const override { return {}; }
-  std::string Edit2Text() const override { return catalogPath_; }
-  std::string Edit4Text() const override { return {}; }
-  std::vector<std::string> ListBox2Items() const override {
-    std::vector<std::string> captions;
-    for (const auto& group : catalog::ProductGroupTable()) captions.push_back(group.caption);
-    return captions;
-  }
-  std::optional<std::string> ExecuteOpenDialog3() override { return std::nullopt; }
-  void SetStatusPanelText(int, const std::string&) override {}
-  bool PickCatalogDatabase() override { throw std::logic_error("the catalog is not connected"); }
-  void RunModelPackageStep() override {}
-
- private:
-  std::string catalogPath_;
-};
 
 // AutoCAD Electrical 2018 in Russian whose catalog holds other makers' rows
 // in all 18 group tables, and the maker's payload with its rows for each
@@ -147,7 +127,10 @@ InstallTimes InstallSeconds(const Machine& machine, const platform::Services& se
   bench::TimedFileSystem files(services.files);
   fixtures::ScriptedUser user;
   platform::CountingDialogs dialogs(user);
-  AllGroupsView view(machine.CatalogPath());
+  // Every group chosen, no template shown, no 3D models.
+  fixtures::ShownChoices choices;
+  std::vector<std::string> groups;
+  for (const auto& group : catalog::ProductGroupTable()) groups.push_back(group.code);
   bench::NoProgress progress;
   std::string menuFilePath;
   std::vector<std::string> codes;
@@ -161,10 +144,20 @@ InstallTimes InstallSeconds(const Machine& machine, const platform::Services& se
   catalog::InstallCatalog({sets,
                            files,
                            dialogs,
-                           view,
+                           choices,
                            progress,
-                           {menuFilePath, codes, kSupport, images, kLibs, profile, version, release},
-                           {}});
+                           {.catalogPath = machine.CatalogPath(),
+                            .chosenGroupCodes = groups,
+                            .menuFilePath = menuFilePath,
+                            .selectedGroupCodes = codes,
+                            .supportDir = kSupport,
+                            .imagesDir = images,
+                            .libsDir = kLibs,
+                            .userProfileDir = profile,
+                            .acadVersion = version,
+                            .acadRelease = release},
+                           []() -> bool { throw std::logic_error("the catalog is not connected"); },
+                           [] {}});
   const InstallTimes times{bench::CpuSeconds() - start - files.CpuSeconds(), files.CpuSeconds()};
 
   for (const auto& message : user.messages)

@@ -4,13 +4,17 @@
 
 namespace torv::bench {
 
-// A command's progress bar where no window shows it.
+// A command's progress where no window shows it.
 class NoProgress : public platform::CommandView {
  public:
-  void BeginStep(const std::string&, int) override {}
-  void SetMaximum(int) override {}
-  void SetPosition(int) override {}
+  void SetProgressMaximum(int) override {}
+  void SetProgressPosition(int) override {}
+  void SetPanelText(int, const std::string&) override {}
+  void SetPanelWidth(int, int) override {}
   void ProcessPendingEvents() override {}
+  void EnableCommands(bool) override {}
+  void StartUnpackTimer() override {}
+  void StopUnpackTimer() override {}
 };
 
 }  // namespace torv::bench

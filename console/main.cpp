@@ -7,7 +7,7 @@
 #include "console/console_dialogs.h"
 #include "console/options.h"
 #include "console/unattended.h"
-#include "downloads/release_date.h"
+#include "installer/installer.h"
 #include "platform/console.h"
 #include "platform/network.h"
 #include "platform/services.h"
@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     const platform::Services services = system->Bind({dialogs, *network, *verifier});
     if (options.command == console::Command::kVersion) {
       // The release's date, in the user's format: no older update is installed.
-      say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
-                                                services.locale.FormatShortDate(downloads::ReleaseDate()) +
-                                                "\n");
+      say(platform::ConsoleStream::kOutput,
+          "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
+              services.locale.FormatShortDate(installer::Installer::ReleaseDate()) + "\n");
       return console::kDone;
     }
     return console::RunUnattended(options, services, dialogs, *console);

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "catalog/footprint_generation.h"
 #include "installer/message_text.h"
-
 #include "platform/case_folding.h"
 #include "platform/windows_path.h"
 
@@ -68,9 +68,9 @@ void CommandRecord::CountStatement(const std::string& statement, std::int64_t ro
   (deletes ? entry->deleted : entry->copied) += rows;
 }
 
-std::int64_t CommandRecord::CopiedInto(const std::string& table) const {
+std::int64_t CommandRecord::FootprintRows() const {
   for (const TableRows& rows : tables) {
-    if (rows.table == table) return rows.copied;
+    if (rows.table == catalog::kFootprintTable) return rows.copied;
   }
   return 0;
 }

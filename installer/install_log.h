@@ -43,8 +43,8 @@ struct CommandRecord {
   // Counts the rows of a statement that ran: "delete ... from T" deleted
   // them, "insert into T ..." copied them. Others change no rows.
   void CountStatement(const std::string& statement, std::int64_t rows);
-  // The rows copied into a table, 0 when none.
-  std::int64_t CopiedInto(const std::string& table) const;
+  // The rows copied into the maker's footprint table, 0 when none.
+  std::int64_t FootprintRows() const;
 };
 
 // The files the command rewrote whole among those it backed up: the menu

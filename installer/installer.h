@@ -123,6 +123,8 @@ class Installer {
   void OpenDatabaseNotes();
   // The lines of the update news.
   std::vector<std::string> News() const;
+  // The date of this program's release: no older update is installed.
+  static platform::Date ReleaseDate();
 
   // Runs a command of the front end's own (a move between the group lists)
   // as the core runs its commands.

@@ -11,6 +11,8 @@
 
 namespace torv::installer {
 
+platform::Date Installer::ReleaseDate() { return downloads::ReleaseDate(); }
+
 void Installer::Start(downloads::UpdateStart updateStart) {
   runner_.Run([this, updateStart] { StartUp(updateStart); });
 }

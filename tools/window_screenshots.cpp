@@ -24,14 +24,14 @@ int main(int argc, char** argv) {
   torv::fixtures::ScriptedUser user;
   torv::fixtures::BoundServices bound(workstation.Simulation(), user);
 
-  torv::app::TForm1 Form1(bound.Services());
-  Form1.show();
+  torv::app::TForm1 window(bound.Services());
+  window.show();
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!folder.mkpath(QStringLiteral("."))) return 1;
-  for (int page = 0; page < Form1.PageControl1->count(); ++page) {
-    Form1.PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < window.PageControl1->count(); ++page) {
+    window.PageControl1->setCurrentIndex(page);
     const QString file = folder.filePath(QStringLiteral("page%1.png").arg(page + 1));
-    if (!Form1.grab().save(file)) return 1;
+    if (!window.grab().save(file)) return 1;
   }
   return 0;
 }
