@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     const platform::Services services = system->Bind({dialogs, *network, *verifier});
     if (options.command == console::Command::kVersion) {
       // The release's date, in the user's format: no older update is installed.
-      say(platform::ConsoleStream::kOutput, "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
-                                                services.locale.FormatShortDate(installer::Installer::ReleaseDate()) +
-                                                "\n");
+      say(platform::ConsoleStream::kOutput,
+          "ТОРВ AutoCAD Installer " TORV_VERSION ", выпуск от " +
+              services.locale.FormatShortDate(installer::Installer::ReleaseDate()) + "\n");
       return console::kDone;
     }
     return console::RunUnattended(options, services, dialogs, *console);

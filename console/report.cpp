@@ -8,8 +8,7 @@ std::string ReportText(const installer::CommandRecord& record, const std::string
     text += "  таблица " + rows.table + ": удалено строк " + std::to_string(rows.deleted) + ", добавлено " +
             std::to_string(rows.copied) + "\n";
   }
-  text += "  строк в таблице габаритных чертежей: " +
-          std::to_string(record.FootprintRows()) + "\n";
+  text += "  строк в таблице габаритных чертежей: " + std::to_string(record.FootprintRows()) + "\n";
   text += "  скопировано файлов: " + std::to_string(record.files.copied.size()) +
           ", удалено файлов: " + std::to_string(record.files.deleted.size()) +
           ", папок: " + std::to_string(record.files.removedFolders.size()) + "\n";

@@ -23,9 +23,10 @@ std::optional<std::string> PanelFilePath(const std::string& supportDir) {
 }
 
 std::optional<std::string> PanelFolderPath(std::string_view libsDir) {
-  const auto root = LibrariesRoot(libsDir);
-  if (!root) return std::nullopt;
-  return *root + std::string(kMakerPanelFolder);
+  auto folder = LibrariesRoot(libsDir);
+  // Appended in place: GCC 12 takes "root + name" for an overlapping copy.
+  if (folder) *folder += kMakerPanelFolder;
+  return folder;
 }
 
 void CopyPanelFile(platform::FileSystem& files, const std::string& supportDir) {

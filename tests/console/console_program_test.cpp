@@ -121,6 +121,23 @@ TEST_F(ConsoleProgramTest, ARemovalSaysWhatItWillRemoveAndWaitsForYes) {
   EXPECT_EQ(machine_.ReadFile(kMenuFile).find("**M400"), std::string::npos);
 }
 
+// The plan printed is the one the removal runs: with the IEC 60617 menu
+// beside the default one, both are named and both lose the maker's page.
+TEST_F(ConsoleProgramTest, ARemovalPlanNamesEveryMenuFileTheRemovalPatches) {
+  const std::string iec60617 = kSupport + "ACE_IEC-60617_MENU.DAT";
+  machine_.WriteFile(iec60617, machine_.ReadFile(kMenuFile));
+  ASSERT_EQ(Run({"install", "all"}).status, 0);
+  ASSERT_NE(machine_.ReadFile(iec60617).find("**M400"), std::string::npos);
+
+  const Result asked = Run({"remove", "all"});
+  EXPECT_TRUE(Printed(asked, "  страница меню ТОРВ из файла " + kMenuFile));
+  EXPECT_TRUE(Printed(asked, "  страница меню ТОРВ из файла " + iec60617));
+
+  ASSERT_EQ(Run({"remove", "all", "--yes"}).status, 0);
+  EXPECT_EQ(machine_.ReadFile(kMenuFile).find("**M400"), std::string::npos);
+  EXPECT_EQ(machine_.ReadFile(iec60617).find("**M400"), std::string::npos);
+}
+
 TEST_F(ConsoleProgramTest, RestoreGivesBackTheFilesAsTheyWereBeforeTheInstallation) {
   const Lines before = TargetFiles();
   ASSERT_EQ(Run({"install", "all"}).status, 0);
