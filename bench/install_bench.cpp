@@ -99,9 +99,10 @@ class Machine {
       fs::copy_file(pristine_ / std::to_string(i), workstation_.Native(written_[i]),
                     fs::copy_options::overwrite_existing);
   }
-  // The same for the sqlite3 shell, with no database of its open.
+  // The same for the sqlite3 shell, after a replay, which leaves no database
+  // of its open.
   std::string ShellRestore() const {
-    std::string commands = ".open :memory:\n";
+    std::string commands;
     for (std::size_t i = 0; i < written_.size(); ++i)
       commands += ".shell cp \"" + (pristine_ / std::to_string(i)).string() + "\" \"" +
                   workstation_.Native(written_[i]).string() + "\"\n";

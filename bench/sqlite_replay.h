@@ -10,7 +10,9 @@ namespace torv::bench {
 // and on the same files: each "-- sqlite3_open: '<file>'" becomes .open,
 // .load of 'extension' (when given) and 'parameter' bound to ?1 (the trace
 // shows parameters as "?"); the settings the driver runs before it names
-// the file follow the .open; comments and timings are left out.
+// the file follow the .open; each connection keeps a slot of the shell's
+// until its "-- sqlite3_close", and the script ends with none open;
+// comments and timings are left out.
 std::string ReplayScript(std::string_view trace, const std::string& extension, const std::string& parameter);
 
 // The processor time (user and system) of the statements that ran after
