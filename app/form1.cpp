@@ -272,6 +272,8 @@ void TForm1::ConnectHandlers() {
   Bind(MenuItem2, &QAction::triggered, &TForm1::MenuItem2Click);
   Bind(MenuItem3, &QAction::triggered, &TForm1::MenuItem3Click);
   Bind(Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
+  core_->Databases().install.OnConnected([this] { ODBCConnection1AfterConnect(); });
+  core_->Databases().footprint.OnConnected([this] { ODBCConnection3AfterConnect(); });
 
   ListBox1->OnMouseDown = [this] { ListBox1MouseDown(); };
   ListBox1->OnDragOver = [this](QObject* source) {

@@ -28,6 +28,7 @@ void ConnectionSet::Connect(const std::string& path) {
   database_->Close();
   parameterLine_ = "DBQ=" + path;
   database_->Open(path);
+  if (onConnected_) onConnected_();
 }
 
 template <typename Send>

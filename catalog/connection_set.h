@@ -64,6 +64,9 @@ class ConnectionSet {
   // Access SQL exactly as it is sent. None when empty.
   using StatementObserver = std::function<void(const SentStatement&)>;
   void ObserveStatements(StatementObserver observer) { observer_ = std::move(observer); }
+  // Told after each Connect that opened the set: a front end binds its
+  // after-connect events here.
+  void OnConnected(std::function<void()> handler) { onConnected_ = std::move(handler); }
 
  private:
   template <typename Send>
@@ -74,6 +77,7 @@ class ConnectionSet {
   std::unique_ptr<platform::odbc::Database> database_;
   std::string parameterLine_;
   StatementObserver observer_;
+  std::function<void()> onConnected_;
 };
 
 // The window's three sets, each on the same driver.
