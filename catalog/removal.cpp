@@ -60,13 +60,15 @@ void RemoveMenuPages(const CatalogCommand& command, const RemovalPlan& plan) {
   const std::vector<std::string> page = ReadMakerPage(command.files);
   for (const std::string& menu : plan.menuFiles) RemoveMenuEntries(command.files, menu, page);
   // The command goes on with the last file patched.
-  command.target.menuFilePath = plan.menuFiles.back();
+  if (!plan.menuFiles.empty()) command.target.menuFilePath = plan.menuFiles.back();
 }
 
 }  // namespace
 
 RemovalPlan PlanRemoval(const CatalogCommand& command) {
   const CatalogTarget& target = command.target;
+  // A template without a menu file leaves none: the removal then asks.
+  const std::string menu = MenuFileInUse(command);
   return {.groupCodes = target.chosenGroupCodes,
           .catalogPath = target.catalogPath,
           .footprintPath = FootprintPathOf(target.catalogPath),
@@ -74,7 +76,8 @@ RemovalPlan PlanRemoval(const CatalogCommand& command) {
           .modelFolderCodes = {kModelFolderCodes.begin(), kModelFolderCodes.end()},
           .imagesDir = target.imagesDir,
           .libsDir = target.libsDir,
-          .menuFiles = MenuFilesToPatch(command.files, MenuFileInUse(command), target.supportDir),
+          .menuFiles = menu.empty() ? std::vector<std::string>{}
+                                    : MenuFilesToPatch(command.files, menu, target.supportDir),
           .panelFile = PanelFilePath(target.supportDir),
           .panelFolder = PanelFolderPath(target.libsDir)};
 }

@@ -31,7 +31,8 @@ struct RemovalPlan {
 };
 
 // The plan of a removal on the command's state now, with the menu file that
-// it would use.
+// it would use; no menu file before one is chosen, where a project template
+// names none.
 RemovalPlan PlanRemoval(const CatalogCommand& command);
 
 // "Очистить" (the remove button): takes the maker's data back out of AutoCAD
