@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -216,26 +217,33 @@ TEST_F(IniFileTest, UndecodableFileFailsAndIsNeverRewritten) {
   }
 }
 
-TEST_F(IniFileTest, LineBreakInANameOrValueIsRefusedAndChangesNothing) {
-  const std::string before = "[Update]\r\nlocal_date=01.01.2000\r\n";
-  WriteBytes(before);
-  IniFile ini(files_, kConfig);
-  const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"BASE", "PATH", "C:\\a.mdb\r\n[Update]\r\nlocal_date=01.01.2100"},
-      {"BASE", "PATH", "C:\\a.mdb\n"},
-      {"BASE", "PA\rTH", "x"},
-      {"BA\nSE", "PATH", "x"},
-  };
+using WriteCase = std::tuple<std::string, std::string, std::string>;  // section, key, value
+
+// Each write must fail with exactly this message.
+void ExpectEveryWriteRefused(IniFile& ini, std::span<const WriteCase> cases, const std::string& message) {
   for (const auto& [section, key, value] : cases) {
     try {
       ini.Write(section, key, value);
       ADD_FAILURE() << "written: " << value;
     } catch (const platform::PlatformError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Не удалось записать в файл настроек: в имени или значении есть перевод строки.\r\n"
-                "C:\\Installer\\config.ini");
+      EXPECT_EQ(std::string(error.what()), message);
     }
   }
+}
+
+TEST_F(IniFileTest, LineBreakInANameOrValueIsRefusedAndChangesNothing) {
+  const std::string before = "[Update]\r\nlocal_date=01.01.2000\r\n";
+  WriteBytes(before);
+  IniFile ini(files_, kConfig);
+  const WriteCase cases[] = {
+      {"BASE", "PATH", "C:\\a.mdb\r\n[Update]\r\nlocal_date=01.01.2100"},
+      {"BASE", "PATH", "C:\\a.mdb\n"},
+      {"BASE", "PA\rTH", "x"},
+      {"BA\nSE", "PATH", "x"},
+  };
+  ExpectEveryWriteRefused(ini, cases,
+                          "Не удалось записать в файл настроек: в имени или значении есть перевод строки.\r\n"
+                          "C:\\Installer\\config.ini");
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(ini.Read("Update", "local_date"), "01.01.2000");
   EXPECT_EQ(ini.Read("BASE", "PATH"), "");
@@ -248,22 +256,16 @@ TEST_F(IniFileTest, AValueThatIsNotTextIsRefusedAndChangesNothing) {
   const std::string before = "[BASE]\r\nPATH=C:\\Документы\\default_cat.mdb\r\n";
   WriteBytes(before);
   IniFile ini(files_, kConfig);
-  const std::tuple<std::string, std::string, std::string> cases[] = {
+  const WriteCase cases[] = {
       {"BASE", "PATH_EXTRA", std::string("C:\\a\0b.mdb", 9)},
       {"BASE", "PATH_EXTRA", "C:\\\xC4\xEE\xEA.mdb"},  // Windows-1251
       {"BASE", "PATH_EXTRA", "\xED\xA0\x80"},          // a surrogate
       {"BA\xFFSE", "PATH", "x"},
   };
-  for (const auto& [section, key, value] : cases) {
-    try {
-      ini.Write(section, key, value);
-      ADD_FAILURE() << "written: " << value;
-    } catch (const platform::PlatformError& error) {
-      EXPECT_EQ(std::string(error.what()),
-                "Не удалось записать в файл настроек: имя или значение не является текстом UTF-8 или "
-                "содержит нулевой байт.\r\nC:\\Installer\\config.ini");
-    }
-  }
+  ExpectEveryWriteRefused(
+      ini, cases,
+      "Не удалось записать в файл настроек: имя или значение не является текстом UTF-8 или "
+      "содержит нулевой байт.\r\nC:\\Installer\\config.ini");
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(IniFile(files_, kConfig).Read("BASE", "PATH"), "C:\\Документы\\default_cat.mdb");
 }
