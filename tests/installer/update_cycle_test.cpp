@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <optional>
 
 #include "installer/installer.h"
@@ -17,6 +16,7 @@
 #include "tests/fixtures/bound_services.h"
 #include "tests/fixtures/demo_machine_paths.h"
 #include "tests/fixtures/eventually.h"
+#include "tests/fixtures/folder_snapshot.h"
 #include "tests/fixtures/scripted_user.h"
 #include "tests/fixtures/seven_zip.h"
 #include "tests/fixtures/workstation.h"
@@ -126,13 +126,9 @@ class UpdateCycleTest : public ::testing::Test {
   }
 
   // Every file below the installer's folder, by its path there.
-  std::map<fs::path, std::string> Snapshot() {
-    const fs::path root = machine_.Native(kInstaller);
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-      if (entry.is_regular_file())
-        files[fs::relative(entry.path(), root)] = testing::ReadHostFile(entry.path());
-    return files;
+  fixtures::FolderSnapshot Snapshot() {
+    return fixtures::SnapshotOf(machine_.Native(kInstaller),
+                                [](const fs::path& file) { return testing::ReadHostFile(file); });
   }
 
   fixtures::Workstation machine_;
@@ -276,12 +272,7 @@ TEST_P(UpdateScriptCopyFailureTest, EveryReplacedFileIsPutBackAndTheNextStartSay
   ASSERT_TRUE(Eventually([&] { return Exists(marker); }, std::chrono::seconds(90)));
   EXPECT_EQ(Restarted(std::chrono::seconds(1)), "none");
   const auto after = Snapshot();
-  for (const auto& [path, bytes] : before) {
-    if (path == "update-manifest.txt") continue;  // the marker now
-    const auto kept = after.find(path);
-    ASSERT_NE(kept, after.end()) << path;
-    EXPECT_EQ(kept->second, bytes) << path;
-  }
+  ASSERT_NO_FATAL_FAILURE(fixtures::ExpectFilesKept(before, after, "update-manifest.txt"));  // the marker now
 
   testing::PublishStatus("14.03.2024");
   const std::string restoreFailed =

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 #include "downloads/update_scripts.h"
 #include "platform/windows/windows_shell.h"
 #include "platform/windows_path.h"
+#include "tests/fixtures/folder_snapshot.h"
 #include "tests/windows/windows_test_support.h"
 
 namespace torv::downloads {
@@ -55,13 +55,9 @@ class UpdateScriptTest : public ::testing::Test {
   }
 
   // Every file below the installer's folder, by its path there.
-  std::map<std::filesystem::path, std::string> Snapshot() {
-    const std::filesystem::path root(folder_.Path());
-    std::map<std::filesystem::path, std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-      if (entry.is_regular_file())
-        found[std::filesystem::relative(entry.path(), root)] = files_.ReadFile(entry.path().string());
-    return found;
+  fixtures::FolderSnapshot Snapshot() {
+    return fixtures::SnapshotOf(
+        folder_.Path(), [this](const std::filesystem::path& file) { return files_.ReadFile(file.string()); });
   }
 
   std::wstring originalTemp_ = OriginalTemp();
@@ -116,12 +112,7 @@ TEST_F(UpdateScriptTest, ACopyThatFailsForGoodPutsEveryReplacedFileBackAndLeaves
 
   ASSERT_TRUE(Eventually([&] { return Exists("update-restore-failed.txt"); }, std::chrono::seconds(90)));
   const auto after = Snapshot();
-  for (const auto& [path, bytes] : before) {
-    if (path == "update-manifest.txt") continue;  // the marker now
-    const auto kept = after.find(path);
-    ASSERT_NE(kept, after.end()) << path;
-    EXPECT_EQ(kept->second, bytes) << path;
-  }
+  ASSERT_NO_FATAL_FAILURE(fixtures::ExpectFilesKept(before, after, "update-manifest.txt"));  // the marker now
   EXPECT_EQ(files_.ReadFile(temp_ / "TORV_AutoCAD_Installer.update-old\\TORV_AutoCAD_Installer.exe"),
             files_.ReadFile(BuildFolder() + "torv_old_installer.exe"));
   EXPECT_FALSE(Exists("started.txt"));
