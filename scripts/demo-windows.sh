@@ -30,16 +30,10 @@ installer=$("$host_build/tools/make_demo_workstation" --wine-prefix "$WINEPREFIX
 (cd "$cross_build/package/TORV AutoCAD Installer" &&
   find . -type f ! -name '*.mdb' ! -name config.ini -exec cp --parents -t "$installer" {} +)
 
-"$host_build/tools/torv_demo_servers" "$root/servers" "$(dirname "$0")/../data/product.json" 2>"$root/servers.log" &
-servers=$!
-trap 'kill "$servers" 2>/dev/null; wait "$servers" 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
-for _ in $(seq 300); do
-  [[ -f "$root/servers/servers.env" ]] && break
-  kill -0 "$servers" 2>/dev/null || { echo "demo-windows: the download server did not start:" >&2; cat "$root/servers.log" >&2; exit 1; }
-  sleep 0.1
-done
-# shellcheck source=/dev/null
-source "$root/servers/servers.env"
+# shellcheck source=scripts/demo-servers.sh
+source "$(dirname "$0")/demo-servers.sh"
+trap 'stop_demo_servers; wineserver -k 2>/dev/null || true' EXIT
+start_demo_servers "$host_build" "$root/servers" "$(dirname "$0")/../data/product.json" "$root/servers.log" demo-windows
 mkdir -p "$installer/keys"
 cp "$TORV_DEMO_CA" "$installer/keys/demo-ca.pem"
 printf '[Download]\r\nServer=%s\r\nCaBundle=keys\\demo-ca.pem\r\n\r\n[Database]\r\nDriver=SQLite3\r\n' \

@@ -20,16 +20,10 @@ mkdir -p "$installer/keys"
 bash "$source_dir/tools/sign-update.sh" keygen "$root/update-private.pem" "$installer/keys/demo-update-key.pem" \
   >"$root/keygen.log" 2>&1 || { cat "$root/keygen.log" >&2; exit 1; }
 
-"$build/tools/torv_demo_servers" "$root/servers" "$source_dir/data/product.json" 2>"$root/servers.log" &
-servers=$!
-trap 'kill "$servers" 2>/dev/null; wait "$servers" 2>/dev/null || true' EXIT
-for _ in $(seq 300); do
-  [[ -f "$root/servers/servers.env" ]] && break
-  kill -0 "$servers" 2>/dev/null || { echo "demo: the download server did not start:" >&2; cat "$root/servers.log" >&2; exit 1; }
-  sleep 0.1
-done
-# shellcheck source=/dev/null
-source "$root/servers/servers.env"
+# shellcheck source=scripts/demo-servers.sh
+source "$source_dir/scripts/demo-servers.sh"
+trap 'stop_demo_servers' EXIT
+start_demo_servers "$build" "$root/servers" "$source_dir/data/product.json" "$root/servers.log" demo
 cp "$TORV_DEMO_CA" "$installer/keys/demo-ca.pem"
 printf '[Download]\r\nServer=%s\r\nCaBundle=keys\\demo-ca.pem\r\n\r\n[Update]\r\nPublicKey=keys\\demo-update-key.pem\r\n' \
   "$TORV_DEMO_SERVER" >"$installer/config.ini"
