@@ -24,6 +24,7 @@
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/workstation.h"
 #include "tests/windows/connection_settings.h"
+#include "tests/windows_under_wine/prefix_workstation.h"
 #include "tests/windows_under_wine/stage_environment.h"
 #include "tests/windows_under_wine/stand_in_tables.h"
 
@@ -59,12 +60,9 @@ std::string Shown(const Result& result) {
 class UnattendedUnderWineTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new downloads::testing::TempFolder;
-    const std::string profile = wine_stage::LinkPrefixDriveC(root_->Path());
     // ASCII: Wine's odbc32 does not hand a Cyrillic path to the host's
     // driver intact, and Wine's cmd ignores chcp 1251.
-    machine_ = new fixtures::Workstation(root_->Path(), {profile, "C:\\users\\Public", kInstaller});
-    machine_->BuildDemoMachine();
+    machine_ = new wine_stage::PrefixWorkstation(kInstaller);
     const fs::path build = Stage("TORV_TEST_WINDOWS_BUILD");
     const std::initializer_list<std::pair<const char*, const char*>> programs = {
         {"console/torv-installer.exe", "torv-installer.exe"},
@@ -75,10 +73,7 @@ class UnattendedUnderWineTest : public ::testing::Test {
     machine_->WriteFile(kInstaller + "7z\\7z.dll", "7-Zip's library");
     machine_->WriteFile(kInstaller + "update-key.pem", ReadHostFile(downloads::testing::kTestPublicKey));
   }
-  static void TearDownTestSuite() {
-    delete machine_;
-    delete root_;
-  }
+  static void TearDownTestSuite() { delete machine_; }
 
   // config.ini: the stage's nginx, trusted through the prefix's root store;
   // the update key of the tests; the Access stand-in's driver.
@@ -110,7 +105,7 @@ class UnattendedUnderWineTest : public ::testing::Test {
       const std::string text = *variable;
       environment[text.substr(0, text.find('='))] = text.substr(text.find('=') + 1);
     }
-    return RunProcess(command, environment, Host(kInstaller), root_->Path());
+    return RunProcess(command, environment, Host(kInstaller), machine_->Root());
   }
   static fs::path Host(const std::string& windowsPath) { return machine_->Native(windowsPath); }
   std::string Read(const std::string& windowsPath) { return machine_->ReadFile(windowsPath); }
@@ -124,12 +119,10 @@ class UnattendedUnderWineTest : public ::testing::Test {
     return machine_->Folders().userProfile + "\\Documents\\Acade 2018\\AeData\\ru-RU\\Catalogs\\";
   }
 
-  static downloads::testing::TempFolder* root_;
-  static fixtures::Workstation* machine_;
+  static wine_stage::PrefixWorkstation* machine_;
 };
 
-downloads::testing::TempFolder* UnattendedUnderWineTest::root_ = nullptr;
-fixtures::Workstation* UnattendedUnderWineTest::machine_ = nullptr;
+wine_stage::PrefixWorkstation* UnattendedUnderWineTest::machine_ = nullptr;
 
 TEST_F(UnattendedUnderWineTest, InstallAllThenRemoveAllLeavesTheCatalogAndTheMenuAsTheyWere) {
   WriteConfig("15.03.2024");
@@ -248,7 +241,7 @@ TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASign
   const std::string sevenZip = Read(kInstaller + "7z\\7zG.exe");
   WriteConfig("14.03.2024");
   PublishStatus("15.03.2024");
-  PublishRelease(root_->Path());
+  PublishRelease(machine_->Root());
   // One byte changed after signing, the size kept.
   std::string changed = ReadHostFile(Site() / "7z" / "7zG.exe");
   changed[changed.size() / 2] ^= 1;
@@ -264,7 +257,7 @@ TEST_F(UnattendedUnderWineTest, UpdateCheckRefusesATamperedReleaseAndStartsASign
   EXPECT_FALSE(Exists(kInstaller + "cmdupdate.cmd"));
   EXPECT_FALSE(Exists(kInstaller + "TORV_AE_install.7z"));
 
-  PublishRelease(root_->Path());
+  PublishRelease(machine_->Root());
   const Result reported = Run({"test-connection"});
 
   EXPECT_EQ(reported.status, 0) << Shown(reported);

@@ -24,6 +24,7 @@
 #include "tests/downloads/model_archive.h"
 #include "tests/downloads/update_site.h"
 #include "tests/fixtures/workstation.h"
+#include "tests/windows_under_wine/prefix_workstation.h"
 #include "tests/windows_under_wine/stage_environment.h"
 #include "tests/windows_under_wine/stand_in_tables.h"
 
@@ -65,10 +66,7 @@ struct Window {
 class WindowUnderWineTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new downloads::testing::TempFolder;
-    const std::string profile = wine_stage::LinkPrefixDriveC(root_->Path());
-    machine_ = new fixtures::Workstation(root_->Path(), {profile, "C:\\users\\Public", kInstaller});
-    machine_->BuildDemoMachine();
+    machine_ = new wine_stage::PrefixWorkstation(kInstaller);
     // The installer folder as the build lays it out; the workstation's own
     // payload (the stand-in databases) stays.
     const fs::path folder = Stage("TORV_TEST_INSTALLER_FOLDER");
@@ -81,10 +79,7 @@ class WindowUnderWineTest : public ::testing::Test {
     }
     fs::create_directories(Screenshots());
   }
-  static void TearDownTestSuite() {
-    delete machine_;
-    delete root_;
-  }
+  static void TearDownTestSuite() { delete machine_; }
   void TearDown() override { EndWine(); }
 
   static fs::path Screenshots() { return Stage("TORV_TEST_SCREENSHOTS"); }
@@ -113,7 +108,7 @@ class WindowUnderWineTest : public ::testing::Test {
 
   // A command run to its end, in the root folder.
   Result Run(const Lines& command) {
-    return RunProcess(command, Environment(), root_->Path(), root_->Path());
+    return RunProcess(command, Environment(), machine_->Root(), machine_->Root());
   }
   std::string Output(const Lines& command) {
     std::string text;
@@ -218,13 +213,11 @@ class WindowUnderWineTest : public ::testing::Test {
     return *main;
   }
 
-  static downloads::testing::TempFolder* root_;
-  static fixtures::Workstation* machine_;
+  static wine_stage::PrefixWorkstation* machine_;
   pid_t wine_ = 0;
 };
 
-downloads::testing::TempFolder* WindowUnderWineTest::root_ = nullptr;
-fixtures::Workstation* WindowUnderWineTest::machine_ = nullptr;
+wine_stage::PrefixWorkstation* WindowUnderWineTest::machine_ = nullptr;
 
 // Points of the fixed layout, from the main window's top left corner.
 constexpr int kAllRightX = 339, kAllRightY = 289;  // ">>"
@@ -308,7 +301,7 @@ TEST_F(WindowUnderWineTest, TheModelsOfTheCheckBoxAreDownloadedAndUnpacked) {
 TEST_F(WindowUnderWineTest, ASignedUpdateIsInstalledAcrossTwoStarts) {
   WriteConfig(Host(kInstaller), "14.03.2024");
   const fs::path build = Stage("TORV_TEST_WINDOWS_BUILD");
-  const fs::path archive = root_->Path() / "TORV_AE_install.7z";
+  const fs::path archive = machine_->Root() / "TORV_AE_install.7z";
   downloads::testing::WriteModelArchive(
       archive, {{"TORV_AutoCAD_Installer.exe", ReadHostFile(Host(kInstaller + "TORV_AutoCAD_Installer.exe"))},
                 {"data/update-marker.txt", "15.03.2024"}});
