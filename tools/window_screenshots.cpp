@@ -2,6 +2,7 @@
 // workstation, into <dir>/page1.png .. page3.png.
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <cstdio>
 
 #include "app/form1.h"
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
   window.show();
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!folder.mkpath(QStringLiteral("."))) return 1;
-  for (int page = 0; page < window.PageControl1->count(); ++page) {
-    window.PageControl1->setCurrentIndex(page);
+  auto* pages = window.findChild<QTabWidget*>();
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
     const QString file = folder.filePath(QStringLiteral("page%1.png").arg(page + 1));
     if (!window.grab().save(file)) return 1;
   }

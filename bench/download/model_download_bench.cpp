@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -82,8 +83,9 @@ int DownloadInTheWindow(int argc, char** argv, const fs::path& root) {
 
   app::TForm1 form(services);
   form.show();
-  form.CheckBox1->setChecked(true);
-  form.Edit4->setText(QString::fromStdString(kModels));
+  // The window's one check box asks for the models.
+  form.findChild<QCheckBox*>()->setChecked(true);
+  form.Core().UseModelFolder(kModels);
   QApplication::processEvents();
   const downloads::ModelPackageReport report = form.Core().DownloadModels();
   const bench::FtpTimes& times = network.Times();
