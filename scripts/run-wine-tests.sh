@@ -138,6 +138,13 @@ if ! TORV_TEST_WINDOWS_BUILD="$build_dir" \
 fi
 
 if ((${#failed[@]})); then
+  # What the servers saw, for a failure that only a loaded machine shows.
+  for log in "$TORV_TEST_ACCESS_LOG" "$TORV_TEST_SYSTEM_ACCESS_LOG"; do
+    for file in "$(dirname "$log")/error.log" "$log"; do
+      echo "wine-tests: $file (last lines):"
+      tail -n 20 "$file" 2>/dev/null || true
+    done
+  done
   echo "wine-tests: failed: ${failed[*]}"
   exit 1
 fi
