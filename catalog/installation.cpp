@@ -1,7 +1,6 @@
 #include "catalog/installation.h"
 
 #include "catalog/database_operations.h"
-#include "catalog/product_group_table.h"
 #include "platform/errors.h"
 #include "support_files/library_files.h"
 #include "support_files/menu_entries.h"

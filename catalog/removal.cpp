@@ -1,5 +1,8 @@
 #include "catalog/removal.h"
 
+#include <array>
+#include <string_view>
+
 #include "catalog/database_operations.h"
 #include "platform/errors.h"
 #include "settings/product_data.h"
@@ -9,6 +12,12 @@
 
 namespace torv::catalog {
 namespace {
+
+// The group codes whose folders in the 3D model folder hold the maker's
+// unpacked models (each in "<code>\ТОРВ"), in the order they are removed.
+constexpr std::array<std::string_view, 15> kModelFolderCodes = {"AN",       "CB",       "CR", "DS", "FU",
+                                                                "LS",       "LT",       "MS", "PB", "PLCIO",
+                                                                "PNEU-GAU", "PNEU-VAC", "SS", "SU", "TRMS"};
 
 const std::string kMaker(kMakerName);
 

@@ -1,20 +1,12 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "catalog/catalog_command_steps.h"
 
 namespace torv::catalog {
-
-// The group codes whose folders in the 3D model folder hold the maker's
-// unpacked models (each in "<code>\ТОРВ"), in the order they are removed.
-inline constexpr std::array<std::string_view, 15> kModelFolderCodes = {
-    "AN", "CB",    "CR",       "DS",       "FU", "LS", "LT",  "MS",
-    "PB", "PLCIO", "PNEU-GAU", "PNEU-VAC", "SS", "SU", "TRMS"};
 
 // What a removal takes out of AutoCAD Electrical, as it goes through it.
 struct RemovalPlan {
